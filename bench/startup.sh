@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Start-up time to the mapped main window and peak memory (VmHWM) of the
+# calculator beside the floor window, interleaved runs on a private Xvfb, then the
+# cost of one typed key with its repaint. Build first: cmake --preset bench &&
+# cmake --build --preset bench
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build/bench}
+runs=${RUNS:-20}
+tool=../shared/tools/startup-bench
+[ -x "$tool" ] || tool=/work/shared/tools/startup-bench
+
+"$tool" -n "$runs" -w 2 \
+  -c "calculator: $build/src/ui/complex-calculator" \
+  -c "floor: $build/bench/floor-window"
+"$build/bench/ui_key_bench"

@@ -1,0 +1,202 @@
+// Every routine of ComplexMath on finite extended values either returns finite
+// parts or raises InvalidOperation, DivisionByZero or Overflow; after a fault the
+// parts it left behind are finite too. The input is 40 bytes: z.Re, z.Im, w.Re,
+// w.Im, 10 bytes each in the x87 memory layout (shorter inputs are padded with
+// zero bytes); encodings that are not finite extended values are rejected.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "complex/ComplexMath.h"
+
+namespace {
+
+using namespace ComplexMath;
+
+constexpr std::size_t kValueBytes = 10;
+constexpr std::size_t kInputBytes = 4 * kValueBytes;
+
+long double Operand[4];  // the input, for the failure report
+
+// Rejects infinities, NaNs and the encodings the 80-bit format leaves without a
+// meaning: pseudo-infinities and pseudo-NaNs (exponent all ones), unnormals (a
+// non-zero exponent with the integer bit clear), pseudo-denormals (exponent zero
+// with the integer bit set).
+bool Decode(const std::uint8_t* bytes, long double& out) {
+    std::uint64_t mantissa = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&mantissa, bytes, 8);
+    std::memcpy(&signAndExponent, bytes + 8, 2);
+    const unsigned exponent = signAndExponent & 0x7FFFU;
+    const bool integerBit = (mantissa >> 63) != 0;
+    if (exponent == 0x7FFFU) return false;
+    if (exponent != 0 && !integerBit) return false;
+    if (exponent == 0 && integerBit) return false;
+    long double value = 0;
+    std::memcpy(&value, bytes, kValueBytes);
+    if (!std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+[[noreturn]] void Fail(const char* routine, const char* what) {
+    std::fprintf(stderr, "complexmath_fuzzer: %s: %s\n", routine, what);
+    std::fprintf(stderr, "  z = %La + i*%La\n  w = %La + i*%La\n", Operand[0], Operand[1], Operand[2], Operand[3]);
+    std::abort();
+}
+
+[[noreturn]] void FailValue(const char* routine, const char* what, long double a, long double b) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s (%La, %La)", what, a, b);
+    Fail(routine, text);
+}
+
+bool Finite(const TComplex& z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
+
+// Runs body; only the three faults of the model may leave it.
+template <class Body>
+bool Returns(const char* routine, Body&& body) {
+    try {
+        body();
+        return true;
+    } catch (const InvalidOperation&) {
+    } catch (const DivisionByZero&) {
+    } catch (const Overflow&) {
+    } catch (const std::exception& e) {
+        Fail(routine, e.what());
+    } catch (...) {
+        Fail(routine, "raised something that is not a std::exception");
+    }
+    return false;
+}
+
+// An in-place routine: the parts are finite whether it returned or faulted.
+void InPlace(const char* name, void (*routine)(TComplex&), TComplex z) {
+    Returns(name, [&] { routine(z); });
+    if (!Finite(z)) FailValue(name, "left a non-finite part", z.Re, z.Im);
+}
+
+void TwoOperand(const char* name, void (*routine)(TComplex&, const TComplex&), TComplex z, const TComplex& w) {
+    Returns(name, [&] { routine(z, w); });
+    if (!Finite(z)) FailValue(name, "left a non-finite part", z.Re, z.Im);
+}
+
+// The same routine with w being the very object z.
+void Aliased(const char* name, void (*routine)(TComplex&, const TComplex&), TComplex z) {
+    Returns(name, [&] { routine(z, z); });
+    if (!Finite(z)) FailValue(name, "(z, z) left a non-finite part", z.Re, z.Im);
+}
+
+template <class F>
+void Real(const char* name, F&& f) {
+    long double r = 0;
+    if (Returns(name, [&] { r = f(); }) && !std::isfinite(r)) FailValue(name, "returned a non-finite value", r, 0);
+}
+
+void Unary(const TComplex& z) {
+    InPlace("CInv", CInv, z);
+    InPlace("CSqr", CSqr, z);
+    InPlace("CNeg", CNeg, z);
+    InPlace("CConj", CConj, z);
+    InPlace("CMulI", CMulI, z);
+    InPlace("CDivI", CDivI, z);
+    InPlace("CExp", CExp, z);
+    InPlace("CLn", CLn, z);
+    InPlace("CSqrt", CSqrt, z);
+    InPlace("CSin", CSin, z);
+    InPlace("CCos", CCos, z);
+    InPlace("CTan", CTan, z);
+    InPlace("CSinh", CSinh, z);
+    InPlace("CCosh", CCosh, z);
+    InPlace("CTanh", CTanh, z);
+    InPlace("CArcSin", CArcSin, z);
+    InPlace("CArcCos", CArcCos, z);
+    InPlace("CArcTan", CArcTan, z);
+    InPlace("CArcSinh", CArcSinh, z);
+    InPlace("CArcCosh", CArcCosh, z);
+    InPlace("CArcTanh", CArcTanh, z);
+
+    long double modulus = 0;
+    if (Returns("CAbs", [&] { modulus = CAbs(z); }) && !(modulus >= 0 && std::isfinite(modulus)))
+        FailValue("CAbs", "returned", modulus, 0);
+    long double angle = 0;
+    if (Returns("CArg", [&] { angle = CArg(z); }) && !(angle >= -PiExt && angle <= PiExt))
+        FailValue("CArg", "returned a value outside [-Pi, Pi]", angle, 0);
+    Aliased("CAdd", CAdd, z);
+    Aliased("CSub", CSub, z);
+    Aliased("CMul", CMul, z);
+    Aliased("CDiv", CDiv, z);
+    // z^z needs a second object.
+    const TComplex copy = z;
+    TwoOperand("CPower", CPower, z, copy);
+}
+
+void Binary(const TComplex& z, const TComplex& w) {
+    TwoOperand("CAdd", CAdd, z, w);
+    TwoOperand("CSub", CSub, z, w);
+    TwoOperand("CMul", CMul, z, w);
+    TwoOperand("CDiv", CDiv, z, w);
+    TwoOperand("CPower", CPower, z, w);
+}
+
+void OneReal(long double x) {
+    Real("Sqrt", [&] { return Sqrt(x); });
+    Real("Sin", [&] { return Sin(x); });
+    Real("Cos", [&] { return Cos(x); });
+    Real("ArcTan", [&] { return ArcTan(x); });
+    Real("Ln", [&] { return Ln(x); });
+    Real("Exp", [&] { return Exp(x); });
+    Real("Int", [&] { return Int(x); });
+    Real("Frac", [&] { return Frac(x); });
+    Real("ToDouble", [&] { return static_cast<long double>(ToDouble(x)); });
+    Real("Neg", [&] { return Neg(x); });
+    Real("Abs", [&] { return Abs(x); });
+    Real("Sinh", [&] { return Sinh(x); });
+    Real("Cosh", [&] { return Cosh(x); });
+    Real("SafeExp", [&] { return SafeExp(x); });
+    Real("SafeLn", [&] { return SafeLn(x); });
+    long double s = 0;
+    if (Returns("Sign", [&] { s = Sign(x); }) && !(s == -1 || s == 0 || s == 1)) FailValue("Sign", "returned", s, x);
+    long double r = 0;
+    if (Returns("SignedSqrt", [&] { r = SignedSqrt(x); }) && (!std::isfinite(r) || (r < 0) != (x < 0)))
+        FailValue("SignedSqrt", "returned", r, x);
+}
+
+void TwoReals(long double a, long double b) {
+    Real("Add", [&] { return Add(a, b); });
+    Real("Sub", [&] { return Sub(a, b); });
+    Real("Mul", [&] { return Mul(a, b); });
+    Real("Div", [&] { return Div(a, b); });
+    Real("Choose", [&] { return Choose(a < b, a, b); });
+    long double h = 0;
+    if (Returns("Hypot", [&] { h = Hypot(a, b); }) && !(h >= 0 && std::isfinite(h)))
+        FailValue("Hypot", "returned", h, 0);
+    long double angle = 0;
+    if (Returns("ArcTan2", [&] { angle = ArcTan2(a, b); }) && !(angle >= -PiExt && angle <= PiExt))
+        FailValue("ArcTan2", "returned a value outside [-Pi, Pi]", angle, 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > kInputBytes) return -1;
+    std::uint8_t bytes[kInputBytes] = {};
+    if (size > 0) std::memcpy(bytes, data, size);
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!Decode(bytes + i * kValueBytes, Operand[i])) return -1;
+
+    const TComplex z{Operand[0], Operand[1]};
+    const TComplex w{Operand[2], Operand[3]};
+    Unary(z);
+    Unary(w);
+    Binary(z, w);
+    Binary(w, z);
+    for (const long double x : Operand) OneReal(x);
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 4; ++j) TwoReals(Operand[i], Operand[j]);
+    return 0;
+}

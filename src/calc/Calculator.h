@@ -1,0 +1,66 @@
+// The whole calculator: its three windows, created as at start-up, and the rules
+// by which the user's typing, pasting and clicking reach them. A view (the Qt
+// windows, the scenario runner, a fuzzer) forwards every user event here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/Calc.h"
+#include "calc/Geom.h"
+#include "calc/Setup.h"
+#include "calc/View.h"
+
+namespace Calc {
+
+class TCalculator {
+public:
+    // Creates the main window (its FormCreate runs), then the precision dialog and
+    // the plane window, both hidden.
+    explicit TCalculator(TView& view);
+
+    TForm2 Form2;
+    TForm3 Form3;
+    TForm1 Form1;
+
+    // Typing limit of the number fields, applied after the keystroke filter.
+    static constexpr int FieldTypingLimit = 40;
+    static constexpr int SpinTypingLimit = 2;
+
+    // The control that has the keyboard focus: the dialog's while it is open.
+    ControlId Focus() const;
+    bool SetupOpen() const { return Form2.Visible(); }
+
+    // One character typed into a field or spin box (UTF-8), through the filters,
+    // then inserted as the control inserts it. Backspace is "\b", Enter "\r".
+    void Type(ControlId control, const std::string& character);
+    void SetCaret(ControlId field, int position);
+    void Select(ControlId field, int from, int to);
+    // The whole text replaced without any filter, as a clipboard edit does.
+    void Paste(ControlId control, const std::string& text);
+
+    // Why a click cannot be made now (a disabled control, a keypad control while
+    // the keypad is hidden, a main-window control while the dialog is open), or
+    // an empty text when it can.
+    std::string ClickRefusal(ControlId control) const;
+    // A push button, check box (toggles), radio button (selects) or menu item.
+    void Click(ControlId control);
+    // A spin box left at `value` by its arrows (brought into its range).
+    void SetSpin(ControlId spin, int value);
+    // The control loses the keyboard focus (a spin box brings its text into range).
+    void Leave(ControlId control);
+    void ResizePlane(int clientWidth, int clientHeight);
+    // The user moved the keyboard focus to `control` (Tab, a mouse click).
+    void MoveFocusTo(ControlId control);
+
+    // Runs a click handler by its name ("Button14Click"), enabled or not; false
+    // when there is no handler of that name.
+    bool RunHandler(std::string_view name);
+
+private:
+    void TypeIntoField(ControlId field, char32_t key, const std::string& character);
+
+    TView& view_;
+};
+
+}  // namespace Calc

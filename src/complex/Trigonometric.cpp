@@ -1,0 +1,137 @@
+// The six direct trigonometric and hyperbolic functions as closed formulas, and
+// their six inverses as chains of logarithms and square roots.
+#include "complex/ComplexMath.h"
+
+namespace ComplexMath {
+
+void CSin(TComplex& z) {
+    const long double x = z.Re, y = z.Im;
+    const long double sx = Sin(x);
+    const long double t = Mul(sx, Cosh(y));
+    const long double cx = Cos(x);
+    z.Im = Mul(cx, Sinh(y));
+    z.Re = t;
+}
+
+void CCos(TComplex& z) {
+    const long double x = z.Re, y = z.Im;
+    const long double cx = Cos(x);
+    const long double t = Mul(cx, Cosh(y));
+    const long double sx = Neg(Sin(x));
+    z.Im = Mul(sx, Sinh(y));
+    z.Re = t;
+}
+
+void CSinh(TComplex& z) {
+    const long double x = z.Re, y = z.Im;
+    const long double shx = Sinh(x);
+    const long double t = Mul(shx, Cos(y));
+    const long double chx = Cosh(x);
+    z.Im = Mul(chx, Sin(y));
+    z.Re = t;
+}
+
+void CCosh(TComplex& z) {
+    const long double x = z.Re, y = z.Im;
+    const long double chx = Cosh(x);
+    const long double t = Mul(chx, Cos(y));
+    const long double shx = Sinh(x);
+    z.Im = Mul(shx, Sin(y));
+    z.Re = t;
+}
+
+namespace {
+
+// Cosh of the doubled part, or false where it lies beyond the range: the
+// tangent is then its limit, within an ulp of the exact value.
+bool CoshOfDouble(long double v, long double& v2, long double& c) {
+    try {
+        v2 = Mul(v, 2);
+        c = Cosh(v2);
+        return true;
+    } catch (const Overflow&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void CTan(TComplex& z) {
+    const long double x = z.Re, y = z.Im;
+    const long double x2 = Mul(x, 2);
+    const long double a = Cos(x2);
+    long double y2 = 0, ch = 0;
+    if (!CoshOfDouble(y, y2, ch)) {
+        z.Re = 0;
+        z.Im = Sign(y);
+        return;
+    }
+    const long double d = Add(ch, a);
+    z.Re = Div(Sin(x2), d);
+    z.Im = Div(Sinh(y2), d);
+}
+
+void CTanh(TComplex& z) {
+    const long double x = z.Re, y = z.Im;
+    long double x2 = 0, a = 0;
+    const bool inRange = CoshOfDouble(x, x2, a);
+    const long double y2 = Mul(y, 2);
+    const long double c = Cos(y2);
+    if (!inRange) {
+        z.Re = Sign(x);
+        z.Im = 0;
+        return;
+    }
+    const long double d = Add(c, a);
+    z.Re = Div(Sinh(x2), d);
+    z.Im = Div(Sin(y2), d);
+}
+
+void CArcSin(TComplex& z) {
+    TComplex u = z;
+    CMulI(u);
+    CSqr(z);
+    CNeg(z);
+    z.Re = Add(z.Re, 1);
+    CSqrt(z);
+    CAdd(z, u);
+    CLn(z);
+    CDivI(z);
+}
+
+void CArcCos(TComplex& z) {
+    CArcSin(z);
+    CNeg(z);
+    CAdd(z, TComplex{HalfPiExt, 0});
+}
+
+void CArcCosh(TComplex& z) {
+    CArcCos(z);
+    CDivI(z);
+    if (!(z.Re >= 0)) CNeg(z);
+}
+
+void CArcSinh(TComplex& z) {
+    CMulI(z);
+    CArcSin(z);
+    CDivI(z);
+}
+
+void CArcTan(TComplex& z) {
+    const long double x = z.Re, y = z.Im;
+    TComplex p{Sub(1, y), x};
+    const TComplex q{Add(y, 1), Neg(x)};
+    CDiv(p, q);
+    CLn(p);
+    CDivI(p);
+    z.Re = Div(p.Re, 2);
+    z.Im = Div(p.Im, 2);
+}
+
+void CArcTanh(TComplex& z) {
+    CMulI(z);
+    CArcTan(z);
+    CDivI(z);
+}
+
+}  // namespace ComplexMath

@@ -1,0 +1,52 @@
+#include "ui/Application.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolTip>
+
+#include "ui/QtView.h"
+
+namespace Ui {
+
+namespace {
+
+class TCalculatorStyle : public QProxyStyle {
+public:
+    TCalculatorStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 400;
+        // Message boxes show their text and OK, no icon on the button.
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+void SetUpApplication(QApplication& app) {
+    QApplication::setApplicationName(ApplicationTitle);
+    QApplication::setApplicationDisplayName(ApplicationTitle);
+    // Lets a Wayland compositor match the window to its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.complexcalc.ComplexCalculator"));
+    QApplication::setStyle(new TCalculatorStyle);
+
+    // A regular 13-pixel font whose captions fit their controls' given sizes.
+    QFont font(QStringLiteral("Liberation Sans"));
+    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        font = QFont(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    QApplication::setFont(font);
+
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(0, 255, 255));
+    tips.setColor(QPalette::Inactive, QPalette::ToolTipBase, QColor(0, 255, 255));
+    QToolTip::setPalette(tips);
+    (void)app;
+}
+
+}  // namespace Ui

@@ -1,0 +1,87 @@
+#include "ui/Layout.h"
+
+namespace Ui {
+
+namespace {
+using C = Calc::ControlId;
+using P = Container;
+}  // namespace
+
+const std::vector<TPlacement>& MainWindowLayout() {
+    static const std::vector<TPlacement> layout = {
+        {"Label1", std::nullopt, P::Client, 8, 8, 179, 16, -1, "Действительная часть (Re)"},
+        {"Edit2", C::Edit2, P::Client, 8, 32, 177, 24, 0, nullptr},
+        {"Button5", C::Button5, P::Client, 192, 32, 25, 25, 40, nullptr},
+        {"Label2", std::nullopt, P::Client, 224, 8, 120, 16, -1, "Мнимая часть (Im)"},
+        {"Edit3", C::Edit3, P::Client, 224, 32, 177, 24, 1, nullptr},
+        {"Label3", std::nullopt, P::Client, 8, 128, 89, 16, -1, "Модуль (abs)"},
+        {"Edit1", C::Edit1, P::Client, 8, 152, 177, 24, 19, nullptr},
+        {"Label4", std::nullopt, P::Client, 224, 128, 94, 16, -1, "Аргумент (arg)"},
+        {"Edit4", C::Edit4, P::Client, 224, 152, 177, 24, 20, nullptr},
+        {"GroupBox2", std::nullopt, P::Client, 8, 64, 177, 57, 39, "Преобразовать в"},
+        {"Button11", C::Button11, P::GroupBox2, 8, 24, 73, 25, 0, nullptr},
+        {"Button12", C::Button12, P::GroupBox2, 96, 24, 73, 25, 1, nullptr},
+        {"GroupBox1", std::nullopt, P::Client, 224, 64, 177, 57, 38, "Копировать поля ввода"},
+        {"Button6", C::Button6, P::GroupBox1, 8, 24, 73, 25, 0, nullptr},
+        {"Button7", C::Button7, P::GroupBox1, 96, 24, 73, 25, 1, nullptr},
+        {"RadioButton1", C::RadioButton1, P::Client, 224, 184, 73, 17, 36, nullptr},
+        {"RadioButton2", C::RadioButton2, P::Client, 312, 184, 73, 17, 37, nullptr},
+        {"CheckBox1", C::CheckBox1, P::Client, 8, 184, 49, 17, 30, nullptr},
+        {"CheckBox2", C::CheckBox2, P::Client, 64, 184, 49, 17, 31, nullptr},
+        {"Label5", std::nullopt, P::Client, 8, 216, 131, 16, -1, "№ регистра  памяти"},
+        {"SpinEdit1", C::SpinEdit1, P::Client, 144, 216, 65, 26, 35, nullptr},
+        {"Button25", C::Button25, P::Client, 232, 216, 81, 25, 17, nullptr},
+        {"Button3", C::Button3, P::Client, 320, 216, 81, 25, 2, nullptr},
+        {"Button33", C::Button33, P::Client, 8, 248, 49, 25, 27, nullptr},
+        {"Button35", C::Button35, P::Client, 64, 248, 49, 25, 29, nullptr},
+        {"Button32", C::Button32, P::Client, 120, 248, 49, 25, 26, nullptr},
+        {"Button34", C::Button34, P::Client, 176, 248, 49, 25, 28, nullptr},
+        {"Button27", C::Button27, P::Client, 232, 248, 49, 25, 21, nullptr},
+        {"Button28", C::Button28, P::Client, 288, 248, 49, 25, 22, nullptr},
+        {"Button1", C::Button1, P::Client, 344, 248, 57, 25, 32, nullptr},
+        {"Button8", C::Button8, P::Client, 8, 280, 49, 25, 3, nullptr},
+        {"Button9", C::Button9, P::Client, 64, 280, 49, 25, 4, nullptr},
+        {"Button10", C::Button10, P::Client, 120, 280, 49, 25, 5, nullptr},
+        {"Button14", C::Button14, P::Client, 176, 280, 49, 25, 6, nullptr},
+        {"Button15", C::Button15, P::Client, 232, 280, 49, 25, 7, nullptr},
+        {"Button26", C::Button26, P::Client, 288, 280, 49, 25, 18, nullptr},
+        {"Button2", C::Button2, P::Client, 344, 280, 57, 25, 33, nullptr},
+        {"Button17", C::Button17, P::Client, 8, 312, 49, 25, 9, nullptr},
+        {"Button18", C::Button18, P::Client, 64, 312, 49, 25, 10, nullptr},
+        {"Button19", C::Button19, P::Client, 120, 312, 49, 25, 11, nullptr},
+        {"Button29", C::Button29, P::Client, 176, 312, 49, 25, 23, nullptr},
+        {"Button30", C::Button30, P::Client, 232, 312, 49, 25, 24, nullptr},
+        {"Button31", C::Button31, P::Client, 288, 312, 49, 25, 25, nullptr},
+        {"Button4", C::Button4, P::Client, 344, 312, 57, 25, 34, nullptr},
+        {"Button16", C::Button16, P::Client, 8, 344, 49, 25, 8, nullptr},
+        {"Button20", C::Button20, P::Client, 64, 344, 49, 25, 12, nullptr},
+        {"Button22", C::Button22, P::Client, 120, 344, 49, 25, 14, nullptr},
+        {"Button23", C::Button23, P::Client, 176, 344, 49, 25, 15, nullptr},
+        {"Button24", C::Button24, P::Client, 232, 344, 49, 25, 16, nullptr},
+        {"Button21", C::Button21, P::Client, 288, 344, 113, 25, 13, nullptr},
+        {"Button37", C::Button37, P::Client, 416, 32, 137, 33, 43, nullptr},
+        {"Panel1", std::nullopt, P::Client, 416, 72, 137, 65, 54, nullptr},
+        {"RadioButton3", C::RadioButton3, P::Panel1, 16, 8, 49, 17, 0, nullptr},
+        {"RadioButton4", C::RadioButton4, P::Panel1, 80, 8, 49, 17, 1, nullptr},
+        {"RadioButton5", C::RadioButton5, P::Panel1, 16, 40, 49, 17, 2, nullptr},
+        {"RadioButton6", C::RadioButton6, P::Panel1, 80, 40, 49, 17, 3, nullptr},
+        {"Button48", C::Button48, P::Client, 416, 144, 137, 33, 55, nullptr},
+        {"Button49", C::Button49, P::Client, 416, 184, 57, 25, 56, nullptr},
+        {"Button50", C::Button50, P::Client, 496, 184, 57, 25, 57, nullptr},
+        {"Button13", C::Button13, P::Client, 416, 216, 41, 33, 41, nullptr},
+        {"Button36", C::Button36, P::Client, 464, 216, 41, 33, 42, nullptr},
+        {"Button38", C::Button38, P::Client, 512, 216, 41, 33, 44, nullptr},
+        {"Button39", C::Button39, P::Client, 416, 256, 41, 33, 45, nullptr},
+        {"Button40", C::Button40, P::Client, 464, 256, 41, 33, 46, nullptr},
+        {"Button41", C::Button41, P::Client, 512, 256, 41, 33, 47, nullptr},
+        {"Button42", C::Button42, P::Client, 416, 296, 41, 33, 48, nullptr},
+        {"Button43", C::Button43, P::Client, 464, 296, 41, 33, 49, nullptr},
+        {"Button44", C::Button44, P::Client, 512, 296, 41, 33, 50, nullptr},
+        {"Button45", C::Button45, P::Client, 416, 336, 41, 33, 51, nullptr},
+        {"Button46", C::Button46, P::Client, 464, 336, 41, 33, 52, nullptr},
+        {"Button47", C::Button47, P::Client, 512, 336, 41, 33, 53, nullptr},
+    };
+    return layout;
+}
+
+}  // namespace Ui

@@ -1,0 +1,429 @@
+#include "ui/QtView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <map>
+#include <vector>
+
+#include "ui/Layout.h"
+#include "ui/PlaneWidget.h"
+#include "ui/Widgets.h"
+
+namespace Ui {
+
+using Calc::ControlId;
+using Calc::ControlKind;
+
+QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string FromQt(const QString& text) { return text.toStdString(); }
+
+QString PlainCaption(const std::string& caption) {
+    QString plain = ToQt(caption);
+    plain.remove(QLatin1Char('&'));
+    return plain;
+}
+
+namespace {
+
+// Setting an unchanged tooltip or accessible name still costs events, so every
+// property is compared first.
+void SetToolTip(QWidget* w, const QString& text) {
+    if (w->toolTip() != text) w->setToolTip(text);
+}
+void SetAccessibleName(QWidget* w, const QString& text) {
+    if (w->accessibleName() != text) w->setAccessibleName(text);
+}
+void SetEnabled(QWidget* w, bool enabled) {
+    if (w->isEnabled() != enabled) w->setEnabled(enabled);
+}
+
+// A main window whose close box ends the program as "&Выход" does.
+class TMainWindow : public QMainWindow {
+public:
+    explicit TMainWindow(TQtView& view) : view_(view) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!view_.Ended()) view_.Forward([this] { view_.Calculator().Click(ControlId::N3); });
+        event->accept();
+    }
+
+private:
+    TQtView& view_;
+};
+
+// The plane window hides on close; the calculator decides, through "&Закрыть (Esc)".
+class TPlaneWindow : public QMainWindow {
+public:
+    explicit TPlaneWindow(TQtView& view) : view_(view) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        view_.Forward([this] { view_.Calculator().RunHandler("Plane.N1Click"); });
+    }
+
+private:
+    TQtView& view_;
+};
+
+// The precision dialog closes only through its Ok handler (Esc and the close box too).
+class TSetupDialog : public QDialog {
+public:
+    TSetupDialog(TQtView& view, QWidget* parent) : QDialog(parent), view_(view) {}
+    void reject() override { Close(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        Close();
+    }
+
+private:
+    void Close() {
+        view_.Forward([this] { view_.Calculator().RunHandler("Setup.Button1Click"); });
+    }
+    TQtView& view_;
+};
+
+void CentreOnScreen(QWidget* widget) {
+    widget->adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+void ShowBox(QMessageBox::Icon icon, const std::string& text) {
+    QMessageBox box(icon, ApplicationTitle, ToQt(text), QMessageBox::Ok);
+    box.setObjectName(icon == QMessageBox::NoIcon ? QStringLiteral("Message") : QStringLiteral("FaultReport"));
+    CentreOnScreen(&box);
+    box.exec();
+}
+
+}  // namespace
+
+TQtView::TQtView() = default;
+
+TQtView::~TQtView() {
+    delete planeWindow_;
+    delete mainWindow_;  // owns the dialog
+}
+
+void TQtView::Start() {
+    calculator_ = std::make_unique<Calc::TCalculator>(*this);
+    BuildMainWindow();
+    BuildSetupDialog();
+    BuildPlaneWindow();
+    QObject::connect(qApp, &QApplication::focusChanged, mainWindow_,
+                     [this](QWidget*, QWidget* now) { FocusMovedTo(now); });
+    MirrorAll();
+    mainWindow_->show();
+    mainWindow_->move(18, 60);
+    Widget(ControlId::Edit2)->setFocus();
+}
+
+void TQtView::Forward(const std::function<void()>& event) {
+    try {
+        event();
+    } catch (const std::exception& fault) {
+        ShowFaultReport(std::string(fault.what()) + ".");
+    } catch (...) {
+        ShowFaultReport("Invalid floating point operation.");
+    }
+}
+
+void TQtView::BuildMainWindow() {
+    auto* window = new TMainWindow(*this);
+    mainWindow_ = window;
+    window->setObjectName(QStringLiteral("TForm1"));
+    window->setWindowTitle(ToQt(Calc::Info(ControlId::MainWindow).caption));
+    client_ = new QWidget(window);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setFixedSize(ClientWidth, ClientHeight);
+    window->setCentralWidget(client_);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    std::map<Container, QWidget*> containers{{Container::Client, client_}};
+    // Tab order: siblings by their tab index, a container's children where it stands.
+    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> siblings;
+
+    for (const TPlacement& place : MainWindowLayout()) {
+        QWidget* parent = containers.at(place.parent);
+        QWidget* widget = nullptr;
+        const QString caption = place.caption ? ToQt(place.caption) : QString();
+        if (!place.control) {
+            if (QString(place.name).startsWith("Label")) {
+                auto* label = new QLabel(caption, parent);
+                widget = label;
+            } else if (QString(place.name).startsWith("GroupBox")) {
+                widget = new QGroupBox(caption, parent);
+                containers[QString(place.name) == "GroupBox1" ? Container::GroupBox1 : Container::GroupBox2] = widget;
+            } else {
+                auto* panel = new QFrame(parent);
+                panel->setFrameShape(QFrame::Panel);
+                panel->setFrameShadow(QFrame::Raised);
+                widget = panel;
+                containers[Container::Panel1] = widget;
+            }
+            widget->setAccessibleName(caption.isEmpty() ? QString(place.name) : caption);
+        } else {
+            const ControlId id = *place.control;
+            switch (Calc::Info(id).kind) {
+                case ControlKind::Field: widget = new TNumberEdit(*this, id, parent); break;
+                case ControlKind::SpinBox: widget = new TSpinBox(*this, id, parent); break;
+                case ControlKind::CheckBox: {
+                    auto* box = new QCheckBox(parent);
+                    QObject::connect(box, &QCheckBox::clicked, box, [this, id] {
+                        Forward([this, id] { calculator_->Click(id); });
+                        Mirror(id);
+                    });
+                    widget = box;
+                    break;
+                }
+                case ControlKind::RadioButton: {
+                    auto* radio = new QRadioButton(parent);
+                    QObject::connect(radio, &QRadioButton::clicked, radio, [this, id] {
+                        Forward([this, id] { calculator_->Click(id); });
+                        Mirror(id);
+                    });
+                    widget = radio;
+                    break;
+                }
+                default: {
+                    auto* button = new QPushButton(parent);
+                    button->setAutoDefault(false);
+                    QObject::connect(button, &QPushButton::clicked, button,
+                                     [this, id] { Forward([this, id] { calculator_->Click(id); }); });
+                    widget = button;
+                    break;
+                }
+            }
+            widgets_[static_cast<std::size_t>(id)] = widget;
+        }
+        widget->setObjectName(QString(place.name));
+        widget->setGeometry(place.left, place.top, place.width, place.height);
+        if (place.tab >= 0) siblings[parent].push_back({place.tab, widget});
+    }
+
+    std::vector<QWidget*> chain;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        auto& list = siblings[parent];
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [tab, widget] : list) {
+            if (siblings.count(widget)) {
+                walk(widget);
+            } else {
+                chain.push_back(widget);
+            }
+        }
+    };
+    walk(client_);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    for (ControlId id : {ControlId::Close1, ControlId::N2, ControlId::N1, ControlId::N3}) {
+        QAction* action = window->menuBar()->addAction(ToQt(Calc::Info(id).caption));
+        action->setObjectName(QString(Calc::Info(id).name));
+        QObject::connect(action, &QAction::triggered, window,
+                         [this, id] { Forward([this, id] { calculator_->Click(id); }); });
+        actions_[static_cast<std::size_t>(id)] = action;
+    }
+}
+
+void TQtView::BuildSetupDialog() {
+    auto* dialog = new TSetupDialog(*this, mainWindow_);
+    setupDialog_ = dialog;
+    dialog->setObjectName(QStringLiteral("TForm2"));
+    dialog->setWindowTitle(ToQt(Calc::Info(ControlId::Setup).caption));
+    dialog->setModal(true);
+    dialog->setFixedSize(196, 128);
+    auto* label = new QLabel(QStringLiteral("Точность округления"), dialog);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(16, 8, 140, 16);
+    auto* spin = new TSpinBox(*this, ControlId::SetupSpinEdit1, dialog);
+    spin->setObjectName(QStringLiteral("SpinEdit1"));
+    spin->setGeometry(16, 32, 145, 26);
+    spin->setAccessibleName(QStringLiteral("Точность округления"));
+    auto* ok = new QPushButton(ToQt(Calc::Info(ControlId::SetupButton1).caption), dialog);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(80, 72, 81, 33);
+    // Enter in the spin edit must not press "Ok".
+    ok->setAutoDefault(false);
+    ok->setDefault(false);
+    ok->setAccessibleName(QStringLiteral("Ok"));
+    QObject::connect(ok, &QPushButton::clicked, ok,
+                     [this] { Forward([this] { calculator_->Click(ControlId::SetupButton1); }); });
+    QWidget::setTabOrder(spin, ok);
+    widgets_[static_cast<std::size_t>(ControlId::SetupSpinEdit1)] = spin;
+    widgets_[static_cast<std::size_t>(ControlId::SetupButton1)] = ok;
+}
+
+void TQtView::BuildPlaneWindow() {
+    auto* window = new TPlaneWindow(*this);
+    planeWindow_ = window;
+    window->setObjectName(QStringLiteral("TForm3"));
+    window->setWindowTitle(ToQt(Calc::Info(ControlId::Plane).caption));
+    window->setToolTip(ToQt(Calc::Info(ControlId::Plane).hint));
+    planeWidget_ = new TPlaneWidget(*this, window);
+    planeWidget_->setObjectName(QStringLiteral("PlaneArea"));
+    planeWidget_->setToolTip(ToQt(Calc::Info(ControlId::Plane).hint));
+    window->setCentralWidget(planeWidget_);
+    QAction* close = window->menuBar()->addAction(ToQt(Calc::Info(ControlId::PlaneN1).caption));
+    close->setObjectName(QStringLiteral("N1"));
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close, &QAction::triggered, window,
+                     [this] { Forward([this] { calculator_->RunHandler("Plane.N1Click"); }); });
+    actions_[static_cast<std::size_t>(ControlId::PlaneN1)] = close;
+    window->resize(211, 249);
+}
+
+void TQtView::FocusMovedTo(QWidget* now) {
+    if (mirroring_ || now == nullptr || ended_) return;
+    for (int i = 0; i < Calc::ControlCount; ++i) {
+        QWidget* widget = widgets_[static_cast<std::size_t>(i)];
+        if (widget == nullptr) continue;
+        if (widget == now || widget->isAncestorOf(now)) {
+            const auto id = static_cast<ControlId>(i);
+            if (calculator_->Focus() != id) Forward([&] { calculator_->MoveFocusTo(id); });
+            return;
+        }
+    }
+}
+
+void TQtView::Mirror(ControlId id) {
+    QWidget* widget = Widget(id);
+    const Calc::TCalculator& calc = *calculator_;
+    if (id == ControlId::MainWindow) {
+        if (client_->width() != calc.Form1.ClientWidth()) client_->setFixedSize(calc.Form1.ClientWidth(), ClientHeight);
+        return;
+    }
+    if (widget == nullptr) return;
+    const bool blocked = widget->blockSignals(true);
+    if (auto* edit = dynamic_cast<TNumberEdit*>(widget)) {
+        const Calc::TTextBox& box = calc.Form1.Box(id);
+        const QString text = ToQt(box.Text());
+        if (edit->text() != text) edit->setText(text);
+        if (box.SelectionLength() > 0) {
+            if (box.Caret() == box.SelectionStart()) {
+                edit->setSelection(box.SelectionStart() + box.SelectionLength(), -box.SelectionLength());
+            } else {
+                edit->setSelection(box.SelectionStart(), box.SelectionLength());
+            }
+        } else if (edit->cursorPosition() != box.Caret() || edit->hasSelectedText()) {
+            edit->setCursorPosition(box.Caret());
+        }
+        SetToolTip(edit, ToQt(calc.Form1.State(id).hint));
+        SetAccessibleName(edit, ToQt(calc.Form1.State(id).hint));
+    } else if (auto* spin = dynamic_cast<TSpinBox*>(widget)) {
+        const bool dialog = id == ControlId::SetupSpinEdit1;
+        spin->SetShownText(ToQt(dialog ? calc.Form2.SpinEdit1().Text() : calc.Form1.Text(id)));
+        if (!dialog) {
+            SetToolTip(spin, ToQt(calc.Form1.State(id).hint));
+            SetAccessibleName(spin, ToQt(calc.Form1.State(id).hint));
+        }
+    } else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) {
+        if (id != ControlId::SetupButton1) {
+            const Calc::TControlState& state = calc.Form1.State(id);
+            const QString caption = ToQt(state.caption);
+            if (button->text() != caption) button->setText(caption);
+            SetToolTip(button, ToQt(state.hint));
+            SetEnabled(button, state.enabled);
+            const QString plain = PlainCaption(state.caption);
+            SetAccessibleName(button, plain.isEmpty() ? ToQt(state.hint) : plain);
+            if (button->isCheckable() && button->isChecked() != state.checked) button->setChecked(state.checked);
+        }
+    }
+    widget->blockSignals(blocked);
+}
+
+void TQtView::MirrorAll() {
+    if (!calculator_ || ended_) return;
+    mirroring_ = true;
+    for (int i = 0; i < Calc::ControlCount; ++i) Mirror(static_cast<ControlId>(i));
+    mirroring_ = false;
+}
+
+void TQtView::ShowMessage(const std::string& text) { ShowBox(QMessageBox::NoIcon, text); }
+
+void TQtView::ShowFaultReport(const std::string& text) { ShowBox(QMessageBox::Critical, text); }
+
+void TQtView::ShowSetupModal() {
+    MirrorAll();
+    Widget(ControlId::SetupSpinEdit1)->setFocus();
+    setupDialog_->move(200, 99);
+    setupDialog_->exec();
+}
+
+void TQtView::PlaneVisibilityChanged() {
+    if (calculator_->Form3.Visible()) {
+        planeWindow_->show();
+        if (!planePlaced_) {
+            // The outer frame at 575, 270 with 211 x 249 pixels, once the frame is
+            // known; a size the window was given while hidden is kept.
+            if (planeWindow_->size() == QSize(211, 249)) {
+                const QSize frame = planeWindow_->frameGeometry().size() - planeWindow_->size();
+                planeWindow_->resize(QSize(211, 249) - frame);
+            }
+            planeWindow_->move(575, 270);
+            planePlaced_ = true;
+        }
+    } else {
+        planeWindow_->hide();
+    }
+}
+
+void TQtView::RaisePlane() {
+    planeWindow_->raise();
+    planeWindow_->activateWindow();
+}
+
+void TQtView::RepaintPlane() { planeWidget_->update(); }
+
+void TQtView::FocusChanged(ControlId control) {
+    if (planeWidget_ == nullptr) return;
+    QWidget* widget = Widget(control);
+    if (widget != nullptr && !widget->hasFocus()) {
+        mirroring_ = true;
+        widget->setFocus();
+        mirroring_ = false;
+    }
+}
+
+void TQtView::MainWindowClosed() {
+    if (ended_) return;
+    ended_ = true;
+    setupDialog_->hide();
+    planeWindow_->hide();
+    mainWindow_->hide();
+    if (onEnded) onEnded();
+}
+
+void TQtView::Changed(ControlId control) {
+    // FormCreate runs while the calculator is being made, before any widget exists.
+    if (ended_ || client_ == nullptr || planeWidget_ == nullptr) return;
+    if (control == ControlId::Setup) {
+        if (!calculator_->Form2.Visible() && setupDialog_->isVisible()) setupDialog_->done(0);
+        return;
+    }
+    const bool wasMirroring = mirroring_;
+    mirroring_ = true;
+    Mirror(control);
+    mirroring_ = wasMirroring;
+}
+
+}  // namespace Ui

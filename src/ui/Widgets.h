@@ -1,0 +1,61 @@
+// The two input widgets whose typing the calculator's filters decide: the number
+// field and the spin box. Typed characters go to the calculator before anything is
+// inserted; editing commands (clipboard, undo, Delete) work as in any line edit and
+// reach the calculator as text changes.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+
+#include "calc/Controls.h"
+
+namespace Ui {
+
+class TQtView;
+
+// True for a key that types a character (Backspace, Enter and Esc included), false
+// for navigation keys and the editing shortcuts.
+bool IsTypedKey(const QKeyEvent* event);
+
+class TNumberEdit : public QLineEdit {
+public:
+    TNumberEdit(TQtView& view, Calc::ControlId id, QWidget* parent);
+    Calc::ControlId Id() const { return id_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Edited(const QString& text);
+    void CaretMoved();
+
+    TQtView& view_;
+    Calc::ControlId id_;
+};
+
+class TSpinBox : public QAbstractSpinBox {
+public:
+    TSpinBox(TQtView& view, Calc::ControlId id, QWidget* parent);
+    Calc::ControlId Id() const { return id_; }
+    void SetShownText(const QString& text);
+    QString ShownText() const;
+    // The value the arrows step from: the calculator's reading of the text.
+    int StepBase() const;
+    // A clipboard paste: the whole text replaced through the inner line edit.
+    void PasteText(const QString& text);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    StepEnabled stepEnabled() const override;
+
+private:
+    TQtView& view_;
+    Calc::ControlId id_;
+};
+
+}  // namespace Ui

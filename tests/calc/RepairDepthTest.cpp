@@ -1,0 +1,73 @@
+// A long pasted text that fails to read is taken back one character per failed
+// reading; the repairs must run in a bounded stack, not one nested call per
+// character. Run on a thread with a small stack, where per-character nesting
+// would overflow it.
+#include <pthread.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "calc/Calculator.h"
+#include "calc/HeadlessView.h"
+
+namespace {
+
+using Calc::ControlId;
+
+struct Outcome {
+    std::string text;
+    std::size_t messages = 0;
+    bool allTooLarge = true;
+};
+
+template <class Body>
+void RunWithSmallStack(Body& body) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    auto entry = [](void* p) -> void* {
+        (*static_cast<Body*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, entry, &body), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+Outcome PasteInto(ControlId field, const std::string& text) {
+    Outcome outcome;
+    auto body = [&] {
+        Calc::THeadlessView view;
+        Calc::TCalculator calculator(view);
+        view.Attach(calculator);
+        calculator.Paste(field, text);
+        outcome.text = calculator.Form1.Text(field);
+        outcome.messages = view.messages.size();
+        for (const auto& m : view.messages)
+            outcome.allTooLarge = outcome.allTooLarge && m.text == "Слишком большой результат";
+    };
+    RunWithSmallStack(body);
+    return outcome;
+}
+
+TEST(RepairChains, LongFailingTextsAreTakenBackInABoundedStack) {
+    const std::string tail(20000, 'x');
+    for (ControlId field : {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4}) {
+        SCOPED_TRACE(static_cast<int>(field));
+        const Outcome outcome = PasteInto(field, "7" + tail);
+        EXPECT_EQ(outcome.text, "7");
+        // One message for each failed reading: "7x...x" down to "7x".
+        EXPECT_EQ(outcome.messages, tail.size());
+        EXPECT_TRUE(outcome.allTooLarge);
+    }
+}
+
+TEST(RepairChains, ManyCommasBehindTheExponentGoSilently) {
+    const Outcome outcome = PasteInto(ControlId::Edit2, "2E3" + std::string(20000, ','));
+    EXPECT_EQ(outcome.text, "2E3");
+    EXPECT_EQ(outcome.messages, 0u);
+}
+
+}  // namespace

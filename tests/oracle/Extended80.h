@@ -1,0 +1,36 @@
+// Reference arithmetic of the 80-bit extended format, computed with MPFR.
+//
+// Each operation forms the exact result and rounds it once to the format
+// (64-bit significand, nearest with ties to even, gradual underflow), which is
+// what the x87 unit does for long double; no long double arithmetic is used.
+// Where the hardware operation would trap, a PredictedFault is thrown instead.
+#pragma once
+
+namespace Oracle {
+
+enum class FaultKind { InvalidOperation, DivisionByZero, Overflow };
+
+struct PredictedFault {
+    FaultKind kind;
+};
+
+const char* FaultName(FaultKind kind);
+
+long double Add(long double a, long double b);
+long double Sub(long double a, long double b);
+long double Mul(long double a, long double b);
+long double Div(long double a, long double b);  // 0/0 invalid, x/0 division by zero
+long double Sqrt(long double x);                // negative x invalid
+
+// x * 2^n, rounded once (the result may be subnormal); beyond the range: overflow.
+long double Scale(long double x, long n);
+
+// Unbiased binary exponent of a non-zero value, subnormals counted by their
+// leading bit (the ilogb convention): 1 -> 0, 0.75 -> -1, 2^-16445 -> -16445.
+long Exponent(long double x);
+
+// Sign-bit operations: exact, never a fault.
+long double Neg(long double x);
+long double Abs(long double x);
+
+}  // namespace Oracle

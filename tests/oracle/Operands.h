@@ -1,0 +1,44 @@
+// Reproducible operands over the whole extended range, weighted towards the
+// places where the routines change behaviour.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "complex/ComplexMath.h"
+
+namespace Oracle {
+
+// Assembles a value from its fields: sign, 15-bit biased exponent and the
+// 64-bit significand with its explicit integer bit.
+long double FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand);
+
+class OperandSource {
+public:
+    explicit OperandSource(std::uint64_t seed) : rng_(seed) {}
+
+    // A mix of the kinds below.
+    long double Next();
+
+    long double AnyNormal();  // exponent uniform over the whole normal range
+    long double Subnormal();  // random significand below the least normal
+    long double Boundary();   // a few units in the last place from a critical value
+    long double Moderate();   // exponent within +-80, where sums cancel and round
+
+    // Parts drawn by Next(), sometimes tied together (equal magnitudes, a zero part).
+    ComplexMath::TComplex NextComplex();
+
+    // A random magnitude in [lo, hi] (0 < lo < hi) with a full random
+    // significand, and a random sign.
+    long double InRange(long double lo, long double hi);
+    ComplexMath::TComplex InBox(long double lo, long double hi);
+
+    bool Coin() { return (rng_() & 1U) != 0; }
+    std::uint64_t Bits() { return rng_(); }
+    unsigned Below(unsigned n) { return static_cast<unsigned>(rng_() % n); }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+}  // namespace Oracle

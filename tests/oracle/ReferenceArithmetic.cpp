@@ -1,0 +1,154 @@
+#include "ReferenceArithmetic.h"
+
+namespace Oracle {
+namespace {
+
+long double Length(long double x, long double y) {
+    if (x == 0) return Abs(y);
+    if (y == 0) return Abs(x);
+    if (Abs(y) > Abs(x)) {
+        const long double r = Div(x, y);
+        return Mul(Sqrt(Add(Mul(r, r), 1)), Abs(y));
+    }
+    const long double r = Div(y, x);
+    return Mul(Sqrt(Add(Mul(r, r), 1)), Abs(x));
+}
+
+long double SignOf(long double x) {
+    if (x > 0) return 1;
+    if (x < 0) return -1;
+    return 0;
+}
+
+long double SignedRoot(long double x) { return Mul(SignOf(x), Sqrt(Abs(x))); }
+
+long double Larger(long double x, long double y) { return Abs(x) >= Abs(y) ? Abs(x) : Abs(y); }
+
+// Runs the steps on a copy of the destination; a fault keeps what was written.
+template <typename Steps>
+Prediction Run(TComplex z, Steps steps) {
+    Prediction p{std::nullopt, z, false};
+    try {
+        steps(p);
+    } catch (const PredictedFault& f) {
+        p.fault = f.kind;
+    }
+    return p;
+}
+
+}  // namespace
+
+RealPrediction PredictHypot(long double x, long double y) {
+    try {
+        return {std::nullopt, Length(x, y)};
+    } catch (const PredictedFault& f) {
+        return {f.kind, 0};
+    }
+}
+
+Prediction PredictCMul(TComplex z, TComplex w) {
+    return Run(z, [&](Prediction& p) {
+        const long double t = Sub(Mul(z.Re, w.Re), Mul(z.Im, w.Im));
+        const long double im = Add(Mul(z.Re, w.Im), Mul(z.Im, w.Re));
+        p.after.Im = im;
+        p.after.Re = t;
+    });
+}
+
+Prediction PredictCSqr(TComplex z) {
+    return Run(z, [&](Prediction& p) {
+        const long double t = Sub(Mul(z.Re, z.Re), Mul(z.Im, z.Im));
+        const long double im = Mul(Mul(z.Re, 2), z.Im);
+        p.after.Im = im;
+        p.after.Re = t;
+    });
+}
+
+Prediction PredictCDiv(TComplex z, TComplex w) {
+    const long double a = z.Re, b = z.Im, c = w.Re, e = w.Im;
+    return Run(z, [&](Prediction& p) {
+        if (c == 0 && e == 0) throw PredictedFault{FaultKind::InvalidOperation};
+        // The plain formula, unless the divisor or a partial product leaves the
+        // range (or the divisor's squares have gone subnormal).
+        bool plain = true;
+        long double d = 0, n1 = 0, n2 = 0;
+        try {
+            d = Add(Mul(c, c), Mul(e, e));
+            if (d < kLeastNormal) {
+                plain = false;
+            } else {
+                n1 = Add(Mul(a, c), Mul(b, e));
+                n2 = Sub(Mul(b, c), Mul(a, e));
+            }
+        } catch (const PredictedFault&) {
+            plain = false;
+        }
+        if (plain) {
+            const long double t = Div(n1, d);
+            const long double im = Div(n2, d);
+            p.after.Im = im;
+            p.after.Re = t;
+            return;
+        }
+        // Scaled: the divisor by its own exponent and the dividend by the same
+        // one, so that z / z cancels exactly, unless the dividend is so much
+        // larger that it would leave the range, when it is scaled by its own.
+        p.scaled = true;
+        const long k = Exponent(Larger(c, e));
+        const long double m = Larger(a, b);
+        const long j = (m != 0 && Exponent(m) - k >= kDividendExponentGap) ? Exponent(m) : k;
+        const long double cs = Scale(c, -k), es = Scale(e, -k);
+        const long double as = Scale(a, -j), bs = Scale(b, -j);
+        const long double ds = Add(Mul(cs, cs), Mul(es, es));
+        const long double ts = Div(Add(Mul(as, cs), Mul(bs, es)), ds);
+        const long double ims = Div(Sub(Mul(bs, cs), Mul(as, es)), ds);
+        const long double re = Scale(ts, j - k);
+        const long double im = Scale(ims, j - k);
+        p.after.Im = im;
+        p.after.Re = re;
+    });
+}
+
+Prediction PredictCInv(TComplex z) {
+    const long double a = z.Re, b = z.Im;
+    return Run(z, [&](Prediction& p) {
+        if (a == 0 && b == 0) throw PredictedFault{FaultKind::InvalidOperation};
+        bool plain = true;
+        long double d = 0;
+        try {
+            d = Add(Mul(a, a), Mul(b, b));
+            plain = d >= kLeastNormal;
+        } catch (const PredictedFault&) {
+            plain = false;
+        }
+        if (plain) {
+            p.after.Re = Div(a, d);
+            p.after.Im = Div(Neg(b), d);
+            return;
+        }
+        p.scaled = true;
+        const long k = Exponent(Larger(a, b));
+        const long double as = Scale(a, -k), bs = Scale(b, -k);
+        const long double ds = Add(Mul(as, as), Mul(bs, bs));
+        p.after.Re = Scale(Div(as, ds), -k);
+        p.after.Im = Scale(Div(Neg(bs), ds), -k);
+    });
+}
+
+Prediction PredictCSqrt(TComplex z) {
+    const long double a = z.Re, b = z.Im;
+    return Run(z, [&](Prediction& p) {
+        const long double m = Length(a, b);
+        if (b == 0) {
+            const long double root = SignedRoot(m);
+            p.after.Im = a >= 0 ? 0.0L : root;
+            p.after.Re = a >= 0 ? root : 0.0L;
+            return;
+        }
+        const long double s = SignOf(b);
+        p.after.Im = Mul(SignedRoot(Div(Add(Neg(a), m), 2)), s);
+        p.after.Re = SignedRoot(Div(Add(a, m), 2));
+    });
+}
+
+}  // namespace Oracle

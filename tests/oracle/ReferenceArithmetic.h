@@ -1,0 +1,40 @@
+// Predictions for the exactly rounded complex routines: the documented steps
+// carried out in the reference arithmetic of Extended80.h.
+#pragma once
+
+#include <optional>
+
+#include "Extended80.h"
+#include "complex/ComplexMath.h"
+
+namespace Oracle {
+
+using ComplexMath::TComplex;
+
+// What a routine must do to its destination: either finish with `after` as the
+// result, or fault with `fault`, leaving `after` as the earlier steps wrote it.
+struct Prediction {
+    std::optional<FaultKind> fault;
+    TComplex after;
+    bool scaled = false;  // CDiv and CInv: the scaled formula was taken
+};
+
+struct RealPrediction {
+    std::optional<FaultKind> fault;
+    long double value = 0;
+};
+
+RealPrediction PredictHypot(long double x, long double y);
+Prediction PredictCMul(TComplex z, TComplex w);
+Prediction PredictCSqr(TComplex z);
+Prediction PredictCDiv(TComplex z, TComplex w);
+Prediction PredictCInv(TComplex z);
+Prediction PredictCSqrt(TComplex z);
+
+// Thresholds of the scaled division: below the least normal the squares of the
+// divisor have lost bits; a dividend whose exponent exceeds the divisor's by
+// this much or more is scaled by its own exponent.
+inline constexpr long double kLeastNormal = 0x1p-16382L;
+inline constexpr long kDividendExponentGap = 16380;
+
+}  // namespace Oracle

@@ -1,0 +1,290 @@
+// The routines built on the platform's sine, cosine, exponential, logarithm and
+// arc tangent, against their chains of steps evaluated with 256-bit MPFR.
+// These cannot be bit-exact (the platform functions may differ in the last
+// bit), so each result must lie within a few units in the last place.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "HighPrecision.h"
+#include "Operands.h"
+#include "Report.h"
+
+namespace {
+
+using ComplexMath::TComplex;
+using Oracle::Big;
+using Oracle::BigComplex;
+
+// Error allowed, in units in the last place of the larger part of the exact
+// result (complex routines) or of the result (real routines).
+constexpr double kBoundUlps = 8;
+// ArcTan2 is one arc tangent, one quotient and one sum: tight enough that a
+// pi off by the three units that PiExt differs from the true value shows.
+constexpr double kArcTan2BoundUlps = 2.5;
+constexpr int kOperandsPerRoutine = 4000;
+constexpr int kReported = 5;
+
+BigComplex ToBig(const TComplex& z) { return {z.Re, z.Im}; }
+
+Big LargerMagnitude(const BigComplex& z) {
+    const Big re = Oracle::Abs(z.re), im = Oracle::Abs(z.im);
+    return re > im ? re : im;
+}
+
+double ErrorUlps(const TComplex& actual, const BigComplex& exact) {
+    const Big scale = LargerMagnitude(exact);
+    return std::max(Oracle::UlpDistance(actual.Re, exact.re, scale), Oracle::UlpDistance(actual.Im, exact.im, scale));
+}
+
+// Tracks the worst error of one routine and reports every case beyond the bound.
+class Accuracy {
+public:
+    explicit Accuracy(std::string routine, double bound = kBoundUlps) : routine_(std::move(routine)), bound_(bound) {}
+
+    template <typename Operands>
+    void Check(double ulps, const std::string& expected, const Oracle::Observed& actual, Operands operands) {
+        ++cases_;
+        const bool faulted = actual.fault || actual.unknownFault;
+        if (!faulted) worst_ = std::max(worst_, ulps);
+        if (!faulted && ulps <= bound_) return;
+        if (++failures_ <= kReported) {
+            ADD_FAILURE() << routine_ << operands() << "\n  expected " << expected << "\n  actual   "
+                          << Oracle::Describe(actual)
+                          << (faulted ? "" : "\n  error    " + std::to_string(ulps) + " ulp");
+        }
+    }
+
+    void ExpectWithinBound() const {
+        EXPECT_EQ(failures_, 0) << routine_ << ": " << failures_ << " of " << cases_
+                                << " cases faulted or missed the bound of " << bound_ << " ulp";
+        testing::Test::RecordProperty(routine_ + "_worst_ulps", std::to_string(worst_));
+    }
+
+private:
+    std::string routine_;
+    double bound_;
+    int cases_ = 0;
+    int failures_ = 0;
+    double worst_ = 0;
+};
+
+std::string Hex(const BigComplex& z) {
+    return "(" + Oracle::Hex(z.re.ToExtended()) + ", " + Oracle::Hex(z.im.ToExtended()) + ")";
+}
+
+// ---------------------------------------------------------------- complex, one operand
+
+// Where operands are drawn: each part's magnitude in [lo, hi]; a fixed sign of a
+// part where the other half-plane is ill-conditioned for the chain.
+struct Region {
+    long double lo;
+    long double hi;
+    int reSign;  // +1, -1, or 0 for either
+    int imSign;
+};
+
+using Keep = bool (*)(const TComplex& z);
+
+struct AccuracyCase {
+    const char* name;
+    void (*routine)(TComplex&);
+    BigComplex (*reference)(const BigComplex&);
+    Region region;
+    Keep keep;  // operands away from the cancellations of the chain
+};
+
+bool Anywhere(const TComplex&) { return true; }
+
+// ln|z| and arg z both vanish at 1: their absolute errors would dominate.
+bool AwayFromOne(const TComplex& z) {
+    const BigComplex d{Big(z.Re) - 1.0L, Big(z.Im)};
+    return !(Oracle::Hypot(d.re, d.im) < 0.5L);
+}
+
+// The divisor cosh 2y + cos 2x of the tangent cancels near the poles; keep it
+// at least a third of cosh 2y + 1, the size of its terms.
+bool TangentDivisorWellAboveZero(const Big& hyperbolic, const Big& circular) {
+    const Big ch = Oracle::Cosh(hyperbolic * 2.0L);
+    return !((ch + Oracle::Cos(circular * 2.0L)) * 3.0L < ch + 1.0L);
+}
+bool AwayFromTanPoles(const TComplex& z) { return TangentDivisorWellAboveZero(z.Im, z.Re); }
+bool AwayFromTanhPoles(const TComplex& z) { return TangentDivisorWellAboveZero(z.Re, z.Im); }
+
+// The square root of 1 - z^2 forms its smaller part by cancellation when its
+// argument is close to the real axis, which happens near both axes of z; keep
+// the two parts of z within a factor of 4 of each other.
+bool AwayFromAxes(const TComplex& z) {
+    const long double re = std::fabs(z.Re), im = std::fabs(z.Im);
+    return im <= re * 4 && re <= im * 4;
+}
+
+// arctan z = (-i/2) ln((1 + iz) / (1 - iz)): the quotient is close to 1 near 0
+// and degenerates at the poles +-i.
+bool AwayFromArcTanSingularities(const TComplex& z) {
+    const Big r = Oracle::Hypot(z.Re, z.Im);
+    const Big up = Oracle::Hypot(z.Re, Big(z.Im) - 1.0L), down = Oracle::Hypot(z.Re, Big(z.Im) + 1.0L);
+    return !(r < 0.5L) && !(up < 0.5L) && !(down < 0.5L);
+}
+bool AwayFromArcTanhSingularities(const TComplex& z) { return AwayFromArcTanSingularities({-z.Im, z.Re}); }
+
+// Parts from 10^-3 to 10^3: every direct formula stays inside the range.
+constexpr Region kModerate{1e-3L, 1e3L, 0, 0};
+// (i z + sqrt(1 - z^2)) (-i z + sqrt(1 - z^2)) = 1, and for Im z > 0 the first
+// factor is the small one, formed by cancellation: about 2 log2|z| bits are
+// lost there. arcsin and its relatives are measured in the lower half-plane,
+// with parts of at least 0.5 (near 0 the logarithm's argument is close to 1).
+constexpr Region kArcSinPlane{0.5L, 1e3L, 0, -1};
+// arsinh z = -i arcsin(iz): iz lies in the lower half-plane when Re z < 0.
+constexpr Region kArcSinhPlane{0.5L, 1e3L, -1, 0};
+
+const AccuracyCase kCases[] = {
+    {"CExp", ComplexMath::CExp, Oracle::RefCExp, kModerate, Anywhere},
+    {"CLn", ComplexMath::CLn, Oracle::RefCLn, kModerate, AwayFromOne},
+    {"CSin", ComplexMath::CSin, Oracle::RefCSin, kModerate, Anywhere},
+    {"CCos", ComplexMath::CCos, Oracle::RefCCos, kModerate, Anywhere},
+    {"CTan", ComplexMath::CTan, Oracle::RefCTan, kModerate, AwayFromTanPoles},
+    {"CSinh", ComplexMath::CSinh, Oracle::RefCSinh, kModerate, Anywhere},
+    {"CCosh", ComplexMath::CCosh, Oracle::RefCCosh, kModerate, Anywhere},
+    {"CTanh", ComplexMath::CTanh, Oracle::RefCTanh, kModerate, AwayFromTanhPoles},
+    {"CArcSin", ComplexMath::CArcSin, Oracle::RefCArcSin, kArcSinPlane, AwayFromAxes},
+    {"CArcCos", ComplexMath::CArcCos, Oracle::RefCArcCos, kArcSinPlane, AwayFromAxes},
+    {"CArcCosh", ComplexMath::CArcCosh, Oracle::RefCArcCosh, kArcSinPlane, AwayFromAxes},
+    {"CArcSinh", ComplexMath::CArcSinh, Oracle::RefCArcSinh, kArcSinhPlane, AwayFromAxes},
+    {"CArcTan", ComplexMath::CArcTan, Oracle::RefCArcTan, kModerate, AwayFromArcTanSingularities},
+    {"CArcTanh", ComplexMath::CArcTanh, Oracle::RefCArcTanh, kModerate, AwayFromArcTanhSingularities},
+};
+
+long double WithSign(long double x, int sign) {
+    if (sign == 0) return x;
+    return sign > 0 ? std::fabs(x) : -std::fabs(x);
+}
+
+// A fixed seed per routine, so that adding a row does not reshuffle the others.
+std::uint64_t SeedFor(const char* name) {
+    std::uint64_t h = 0xCBF29CE484222325ULL;  // FNV-1a
+    for (const char* p = name; *p != 0; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001B3ULL;
+    return h;
+}
+
+TComplex Draw(Oracle::OperandSource& source, const AccuracyCase& c) {
+    for (;;) {
+        TComplex z = source.InBox(c.region.lo, c.region.hi);
+        z = {WithSign(z.Re, c.region.reSign), WithSign(z.Im, c.region.imSign)};
+        if (c.keep(z)) return z;
+    }
+}
+
+void PrintTo(const AccuracyCase& c, std::ostream* os) { *os << c.name; }
+
+class ComplexAccuracy : public testing::TestWithParam<AccuracyCase> {};
+
+TEST_P(ComplexAccuracy, WithinBoundOfTheHighPrecisionChain) {
+    const AccuracyCase& c = GetParam();
+    Oracle::OperandSource source(SeedFor(c.name));
+    Accuracy accuracy(c.name);
+    for (int i = 0; i < kOperandsPerRoutine; ++i) {
+        const TComplex z = Draw(source, c);
+        const BigComplex exact = c.reference(ToBig(z));
+        const Oracle::Observed actual = Oracle::ObserveInPlace(z, c.routine);
+        accuracy.Check(ErrorUlps(actual.after, exact), Hex(exact), actual, [&] { return " z=" + Oracle::Hex(z); });
+    }
+    accuracy.ExpectWithinBound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, ComplexAccuracy, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<AccuracyCase>& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------- complex power
+
+TEST(PowerAccuracy, CPowerWithinBoundOfTheHighPrecisionChain) {
+    // |w ln z| stays below about 3, so that the exponential does not magnify the
+    // rounding of the logarithm and of the product beyond the bound.
+    Oracle::OperandSource source(0xA11CE100);
+    Accuracy accuracy("CPower");
+    for (int i = 0; i < kOperandsPerRoutine; ++i) {
+        const TComplex z = source.InBox(0.2L, 5), w = source.InBox(1e-3L, 0.5L);
+        const BigComplex exact = Oracle::RefCPower(ToBig(z), ToBig(w));
+        const Oracle::Observed actual = Oracle::ObserveInPlace(z, [&](TComplex& d) { ComplexMath::CPower(d, w); });
+        accuracy.Check(ErrorUlps(actual.after, exact), Hex(exact), actual,
+                       [&] { return " z=" + Oracle::Hex(z) + " w=" + Oracle::Hex(w); });
+    }
+    accuracy.ExpectWithinBound();
+}
+
+// ---------------------------------------------------------------- real helpers
+
+double RealErrorUlps(long double actual, const Big& exact) {
+    return Oracle::UlpDistance(actual, exact, Oracle::Abs(exact));
+}
+
+template <typename Routine>
+Oracle::Observed ObserveRealValue(Routine routine) {
+    Oracle::Observed o;
+    Oracle::Capture(o, [&] { o.after = {routine(), 0}; });
+    return o;
+}
+
+void CheckHyperbolic(Accuracy& sinh, Accuracy& cosh, long double x) {
+    const Big bx(x);
+    const Big exactSinh = Oracle::Sinh(bx), exactCosh = Oracle::Cosh(bx);
+    const Oracle::Observed s = ObserveRealValue([&] { return ComplexMath::Sinh(x); });
+    const Oracle::Observed c = ObserveRealValue([&] { return ComplexMath::Cosh(x); });
+    const auto operand = [&] { return " x=" + Oracle::Hex(x); };
+    sinh.Check(RealErrorUlps(s.after.Re, exactSinh), Oracle::Hex(exactSinh.ToExtended()), s, operand);
+    cosh.Check(RealErrorUlps(c.after.Re, exactCosh), Oracle::Hex(exactCosh.ToExtended()), c, operand);
+}
+
+TEST(RealAccuracy, SinhAndCoshFollowTheTrueFunctions) {
+    // Small arguments (where e*e - 1 would cancel), moderate ones, and large
+    // ones up to where e^x alone leaves the range.
+    Oracle::OperandSource source(0xA11CE200);
+    Accuracy sinh("Sinh"), cosh("Cosh");
+    for (int i = 0; i < kOperandsPerRoutine; ++i) CheckHyperbolic(sinh, cosh, source.InRange(1e-12L, 1));
+    for (int i = 0; i < kOperandsPerRoutine; ++i) CheckHyperbolic(sinh, cosh, source.InRange(1, 11350));
+    for (int i = 0; i < kOperandsPerRoutine / 4; ++i) CheckHyperbolic(sinh, cosh, source.InRange(5600, 11350));
+    sinh.ExpectWithinBound();
+    cosh.ExpectWithinBound();
+}
+
+TEST(RealAccuracy, HyperbolicFunctionsOfLargeArguments) {
+    Accuracy sinh("Sinh"), cosh("Cosh");
+    for (const long double x : {6000.0L, -6000.0L, 11000.0L, -11000.0L, 11350.0L, -11350.0L, 5678.5L, -5678.5L})
+        CheckHyperbolic(sinh, cosh, x);
+    sinh.ExpectWithinBound();
+    cosh.ExpectWithinBound();
+    // Independent of MPFR: cosh 6000 = 2.9232194782510574e2605 to 17 digits.
+    EXPECT_NEAR(static_cast<double>(ComplexMath::Cosh(6000) / 2.9232194782510574e2605L), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(ComplexMath::Cosh(-6000) / 2.9232194782510574e2605L), 1.0, 1e-15);
+}
+
+TEST(RealAccuracy, HyperbolicFunctionsBeyondTheRangeFault) {
+    // cosh 11400 is about 2^16446, beyond the largest extended value.
+    EXPECT_THROW(ComplexMath::Cosh(11400), ComplexMath::Overflow);
+    EXPECT_THROW(ComplexMath::Cosh(-11400), ComplexMath::Overflow);
+    EXPECT_THROW(ComplexMath::Sinh(11400), ComplexMath::Overflow);
+    EXPECT_THROW(ComplexMath::Sinh(-11400), ComplexMath::Overflow);
+}
+
+TEST(RealAccuracy, ArcTan2FollowsTheStoredConstants) {
+    Oracle::OperandSource source(0xA11CE300);
+    Accuracy moderate("ArcTan2", kArcTan2BoundUlps), wide("ArcTan2_whole_range", kArcTan2BoundUlps);
+    const auto check = [](Accuracy& accuracy, long double x, long double y) {
+        const Big exact = Oracle::RefArcTan2(x, y);
+        const Oracle::Observed a = ObserveRealValue([&] { return ComplexMath::ArcTan2(x, y); });
+        accuracy.Check(RealErrorUlps(a.after.Re, exact), Oracle::Hex(exact.ToExtended()), a,
+                       [&] { return " x=" + Oracle::Hex(x) + " y=" + Oracle::Hex(y); });
+    };
+    for (int i = 0; i < kOperandsPerRoutine; ++i)
+        check(moderate, source.InRange(1e-3L, 1e3L), source.InRange(1e-3L, 1e3L));
+    for (int i = 0; i < kOperandsPerRoutine; ++i) check(wide, source.AnyNormal(), source.AnyNormal());
+    moderate.ExpectWithinBound();
+    wide.ExpectWithinBound();
+}
+
+}  // namespace

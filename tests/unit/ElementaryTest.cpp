@@ -1,0 +1,122 @@
+#include <cfloat>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Complex.h"
+#include "Faults.h"
+#include "complex/ComplexMath.h"
+
+using namespace ComplexMath;
+using TestSupport::Fault;
+using TestSupport::Near;
+using TestSupport::NearComplex;
+using TestSupport::Raises;
+using TestSupport::SameBits;
+using TestSupport::SameComplex;
+using TestSupport::WithinUlps;
+
+namespace {
+
+struct ComplexRow {
+    const char* name;
+    TComplex z, expected;
+};
+
+TEST(CSqrt, PrincipalRoots) {
+    const ComplexRow rows[] = {
+        {"-4", {-4, 0}, {0, 2}},    {"-4 with -0", {-4, -0.0L}, {0, 2}},
+        {"4", {4, 0}, {2, 0}},      {"0", {0, 0}, {0, 0}},
+        {"3+4i", {3, 4}, {2, 1}},   {"3-4i", {3, -4}, {2, -1}},
+        {"-3+4i", {-3, 4}, {1, 2}}, {"-3-4i", {-3, -4}, {1, -2}},
+        {"2i", {0, 2}, {1, 1}},
+    };
+    for (const ComplexRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        CSqrt(z);
+        EXPECT_TRUE(SameComplex(row.expected, z));
+    }
+}
+
+TEST(CSqrt, FaultsWhereTheModulusDoes) {
+    TComplex z{LDBL_MAX, LDBL_MAX};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
+    EXPECT_TRUE(SameComplex({LDBL_MAX, LDBL_MAX}, z));
+}
+
+TEST(CLn, PrincipalValues) {
+    const ComplexRow rows[] = {
+        {"-1", {-1, 0}, {0, PiExt}}, {"-1 with -0", {-1, -0.0L}, {0, PiExt}}, {"i", {0, 1}, {0, HalfPiExt}},
+        {"1", {1, 0}, {0, 0}},       {"-i", {0, -1}, {0, -HalfPiExt}},
+    };
+    for (const ComplexRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        CLn(z);
+        EXPECT_TRUE(SameComplex(row.expected, z));
+    }
+    TComplex z{3, 4};
+    CLn(z);
+    EXPECT_TRUE(NearComplex({1.60943791243410037460L, 0.927295218001612232429L}, z, 1e-18L));
+}
+
+TEST(CLn, NearOneTheRealPartIsTheDifference) {
+    TComplex z{1 + 3e-9L, 0};
+    CLn(z);
+    EXPECT_TRUE(SameBits((1 + 3e-9L) - 1, z.Re));
+}
+
+TEST(CLn, ZeroAndSubnormalModuliFaultBeforeAnyWrite) {
+    for (TComplex z0 : {TComplex{0, 0}, TComplex{-0.0L, 0}, TComplex{0x1p-16400L, 0x1p-16400L}}) {
+        TComplex z = z0;
+        EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CLn(z); }));
+        EXPECT_TRUE(SameComplex(z0, z));
+    }
+}
+
+TEST(CExp, ValuesAndCutoff) {
+    TComplex z{0, 0};
+    CExp(z);
+    EXPECT_TRUE(SameComplex({1, 0}, z));
+    z = {-20000, 5};
+    CExp(z);
+    EXPECT_EQ(z.Re, 0.0L);
+    EXPECT_EQ(z.Im, 0.0L);
+    z = {1, 2};
+    CExp(z);
+    EXPECT_TRUE(NearComplex({-1.13120438375681363843L, 2.47172667200481892762L}, z, 1e-18L));
+}
+
+TEST(CExp, Faults) {
+    TComplex z{20000, 0};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CExp(z); }));
+    EXPECT_TRUE(SameComplex({20000, 0}, z));
+    // The cosine refuses the imaginary part before anything is written.
+    z = {1, 0x1p63L};
+    EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CExp(z); }));
+    EXPECT_TRUE(SameComplex({1, 0x1p63L}, z));
+}
+
+TEST(CPower, PrincipalValues) {
+    TComplex z{-8, 0};
+    CPower(z, TComplex{1.0L / 3, 0});
+    EXPECT_TRUE(NearComplex({1, 1.73205080756887729353L}, z, 1e-17L));
+    z = {0, 1};
+    CPower(z, TComplex{0, 1});
+    EXPECT_TRUE(Near(0.207879576350761908547L, z.Re, 1e-18L));
+    EXPECT_EQ(z.Im, 0.0L);
+    z = {2, 0};
+    CPower(z, TComplex{10, 0});
+    EXPECT_TRUE(WithinUlps(1024, z.Re, 1));
+    EXPECT_EQ(z.Im, 0.0L);
+}
+
+TEST(CPower, FaultsOfItsSteps) {
+    TComplex z{0, 0};
+    EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CPower(z, TComplex{2, 0}); }));
+    z = {10, 0};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CPower(z, TComplex{5000, 0}); }));
+}
+
+}  // namespace

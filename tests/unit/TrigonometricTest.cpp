@@ -1,0 +1,216 @@
+#include <cfloat>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Complex.h"
+#include "Faults.h"
+#include "complex/ComplexMath.h"
+
+using namespace ComplexMath;
+using TestSupport::Fault;
+using TestSupport::Near;
+using TestSupport::NearComplex;
+using TestSupport::Raises;
+using TestSupport::SameBits;
+using TestSupport::SameComplex;
+using TestSupport::WithinUlps;
+
+namespace {
+
+using Routine = void (*)(TComplex&);
+
+struct ValueRow {
+    const char* name;
+    Routine f;
+    TComplex z, expected;
+};
+
+TEST(DirectFunctions, ValuesAtOnePlusI) {
+    const ValueRow rows[] = {
+        {"sin", CSin, {1, 1}, {1.29845758141597729483L, 0.634963914784736108255L}},
+        {"cos", CCos, {1, 1}, {0.833730025131149048884L, -0.988897705762865096382L}},
+        {"tan", CTan, {1, 1}, {0.271752585319511716529L, 1.08392332733869454348L}},
+        {"sinh", CSinh, {1, 1}, {0.634963914784736108255L, 1.29845758141597729483L}},
+        {"cosh", CCosh, {1, 1}, {0.833730025131149048884L, 0.988897705762865096382L}},
+        {"tanh", CTanh, {1, 1}, {1.08392332733869454348L, 0.271752585319511716529L}},
+    };
+    for (const ValueRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        row.f(z);
+        EXPECT_TRUE(NearComplex(row.expected, z, 1e-17L));
+    }
+}
+
+TEST(DirectFunctions, SineWithATinyImaginaryPartKeepsItsDigits) {
+    TComplex z{1, 1e-10L};
+    CSin(z);
+    EXPECT_TRUE(Near(5.40302305868139717402e-11L, z.Im, 1e-18L));
+}
+
+TEST(DirectFunctions, HyperbolicPartsInRangeDoNotFault) {
+    TComplex z{1, 6000};
+    CSin(z);
+    EXPECT_TRUE(NearComplex({2.45980437317354264372e2605L, 1.57942222465770659417e2605L}, z, 1e-17L));
+    z = {-6000, 1};
+    CCosh(z);
+    EXPECT_TRUE(NearComplex({1.57942222465770659417e2605L, -2.45980437317354264372e2605L}, z, 1e-17L));
+    z = {1, 12000};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSin(z); }));
+    EXPECT_TRUE(SameComplex({1, 12000}, z));
+}
+
+TEST(DirectFunctions, HugeTrigArgumentsAreInvalid) {
+    const struct {
+        const char* name;
+        Routine f;
+        TComplex z;
+    } rows[] = {
+        {"sin", CSin, {0x1p63L, 0}},
+        {"cos", CCos, {-0x1p63L, 0}},
+        {"sinh", CSinh, {0, 0x1p63L}},
+        {"cosh", CCosh, {0, -0x1p64L}},
+        {"tan", CTan, {0x1p62L, 0}},
+        {"tanh", CTanh, {0, 0x1p62L}},
+        {"tan, huge y too", CTan, {0x1p62L, 1e4000L}},
+        {"tanh, huge x too", CTanh, {1e4000L, 0x1p62L}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { row.f(z); }));
+        EXPECT_TRUE(SameComplex(row.z, z));
+    }
+}
+
+TEST(Tangents, FarFromTheRealAxisTheyReachTheirLimit) {
+    TComplex z{1, -3000};
+    CTan(z);
+    EXPECT_TRUE(Near(3.11060265433681447690e-2606L, z.Re, 1e-16L));
+    EXPECT_TRUE(SameBits(-1, z.Im));
+    z = {1, 3000};
+    CTan(z);
+    EXPECT_TRUE(Near(3.11060265433681447690e-2606L, z.Re, 1e-16L));
+    EXPECT_TRUE(SameBits(1, z.Im));
+    const ValueRow limits[] = {
+        {"tan, y = 6000", CTan, {1, 6000}, {0, 1}},
+        {"tan, y = -1e4000", CTan, {-2, -1e4000L}, {0, -1}},
+        {"tanh, x = 6000", CTanh, {6000, 1}, {1, 0}},
+        {"tanh, x = -LDBL_MAX", CTanh, {-LDBL_MAX, 3}, {-1, 0}},
+    };
+    for (const ValueRow& row : limits) {
+        SCOPED_TRACE(row.name);
+        TComplex w = row.z;
+        row.f(w);
+        EXPECT_TRUE(SameComplex(row.expected, w));
+    }
+}
+
+TEST(Tangents, ZeroDivisorIsADivisionByZero) {
+    // cos(2x) rounds to exactly -1 here, and cosh(0) is 1.
+    ASSERT_EQ(std::cos(HalfPiExt * 2), -1.0L);
+    TComplex z{HalfPiExt, 0};
+    EXPECT_TRUE(Raises(Fault::DivisionByZero, [&] { CTan(z); }));
+    EXPECT_TRUE(SameComplex({HalfPiExt, 0}, z));
+    // With x = 0 the numerator is 0 as well: 0/0 is an invalid operation.
+    TComplex w{1e-12L, HalfPiExt};
+    EXPECT_TRUE(Raises(Fault::DivisionByZero, [&] { CTanh(w); }));
+    w = {0, HalfPiExt};
+    EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CTanh(w); }));
+}
+
+struct ExactRow {
+    const char* name;
+    Routine f;
+    TComplex z;
+    TComplex expected;
+    bool exactRe, exactIm;
+};
+
+TEST(InverseFunctions, BranchCutsAndExactParts) {
+    const long double l = 1.31695789692481670863L;   // ln(2 + sqrt 3)
+    const long double h = 0.549306144334054845698L;  // artanh(1/2)
+    const ExactRow rows[] = {
+        {"arcsin 2", CArcSin, {2, 0}, {HalfPiExt, -l}, true, false},
+        {"arccos 2", CArcCos, {2, 0}, {0, l}, true, false},
+        {"arcsin 0.5", CArcSin, {0.5L, 0}, {0.523598775598298873077L, 0}, false, true},
+        {"arcosh 0.5", CArcCosh, {0.5L, 0}, {0, -1.04719755119659774615L}, true, false},
+        {"arcosh 2", CArcCosh, {2, 0}, {l, 0}, false, true},
+        {"arcosh -2", CArcCosh, {-2, 0}, {l, PiExt}, false, true},
+        {"artanh 2", CArcTanh, {2, 0}, {h, -HalfPiExt}, false, true},
+        {"artanh 0.5", CArcTanh, {0.5L, 0}, {h, 0}, false, true},
+        {"arsinh -2i", CArcSinh, {0, -2}, {-l, -HalfPiExt}, false, true},
+        {"arctan 1", CArcTan, {1, 0}, {PiExt / 4, 0}, true, true},
+    };
+    for (const ExactRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        row.f(z);
+        if (row.exactRe) {
+            EXPECT_TRUE(SameBits(row.expected.Re, z.Re) || (row.expected.Re == 0 && z.Re == 0));
+        } else {
+            EXPECT_TRUE(Near(row.expected.Re, z.Re, 1e-17L));
+        }
+        if (row.exactIm) {
+            EXPECT_TRUE(SameBits(row.expected.Im, z.Im) || (row.expected.Im == 0 && z.Im == 0));
+        } else {
+            EXPECT_TRUE(Near(row.expected.Im, z.Im, 1e-17L));
+        }
+    }
+}
+
+TEST(InverseFunctions, ArcTangentNotQuarterPiExt) {
+    TComplex z{1, 0};
+    CArcTan(z);
+    EXPECT_NE(z.Re, QuarterPiExt);
+    EXPECT_TRUE(SameBits(PiExt / 4, z.Re));
+}
+
+TEST(InverseFunctions, PolesFault) {
+    const struct {
+        const char* name;
+        Routine f;
+        TComplex z;
+    } rows[] = {
+        {"arctan i", CArcTan, {0, 1}},
+        {"arctan -i", CArcTan, {0, -1}},
+        {"artanh 1", CArcTanh, {1, 0}},
+        {"artanh -1", CArcTanh, {-1, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { row.f(z); }));
+    }
+    TComplex z{0, 1};
+    EXPECT_THROW(CArcTan(z), InvalidOperation);
+    EXPECT_TRUE(SameComplex({0, 1}, z));
+}
+
+TEST(InverseFunctions, HugePartsOverflowInTheSquare) {
+    TComplex z{1e2467L, 0};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CArcSin(z); }));
+    z = {0, 1e2467L};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CArcCos(z); }));
+}
+
+TEST(InverseFunctions, RoundTripThroughTheDirectFunctions) {
+    const struct {
+        const char* name;
+        Routine direct, inverse;
+    } pairs[] = {
+        {"sin", CSin, CArcSin},    {"cos", CCos, CArcCos},    {"tan", CTan, CArcTan},
+        {"sinh", CSinh, CArcSinh}, {"cosh", CCosh, CArcCosh}, {"tanh", CTanh, CArcTanh},
+    };
+    const TComplex z0{0.4L, 0.3L};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        TComplex z = z0;
+        pair.direct(z);
+        pair.inverse(z);
+        EXPECT_TRUE(NearComplex(z0, z, 1e-17L));
+    }
+}
+
+}  // namespace
