@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Utf8.h"
 #include "calc/Calculator.h"
 #include "calc/HeadlessView.h"
 #include "calc/NumberText.h"
@@ -392,15 +393,8 @@ template <class Each>
 bool ForEachCharacter(const std::string& text, Each&& each) {
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80               ? 1
-                              : (lead & 0xE0U) == 0xC0U ? 2
-                              : (lead & 0xF0U) == 0xE0U ? 3
-                              : (lead & 0xF8U) == 0xF0U ? 4
-                                                        : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0U) != 0x80U) return false;
+        const std::size_t n = Fuzz::CharacterLength(text, i);
+        if (n == 0) return false;
         each(std::string_view(text.data() + i, n));
         i += n;
     }

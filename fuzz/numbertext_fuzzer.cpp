@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "Utf8.h"
 #include "calc/NumberText.h"
 
 namespace {
@@ -204,15 +205,8 @@ std::size_t Prefix63(const std::string& text) {
     std::size_t i = 0, cut = std::string::npos;
     for (int characters = 0; i < text.size(); ++characters) {
         if (characters == 63) cut = i;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80               ? 1
-                              : (lead & 0xE0U) == 0xC0U ? 2
-                              : (lead & 0xF0U) == 0xE0U ? 3
-                              : (lead & 0xF8U) == 0xF0U ? 4
-                                                        : 0;
-        if (n == 0 || i + n > text.size()) return std::string::npos;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0U) != 0x80U) return std::string::npos;
+        const std::size_t n = Fuzz::CharacterLength(text, i);
+        if (n == 0) return std::string::npos;
         i += n;
     }
     return cut;
