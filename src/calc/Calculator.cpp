@@ -155,7 +155,10 @@ void TCalculator::Click(ControlId control) {
     if (kind == ControlKind::CheckBox) {
         Form1.SetChecked(control, !Form1.State(control).checked);
     } else if (kind == ControlKind::RadioButton) {
-        if (Form1.SelectRadio(control)) Form1.Click(control);
+        // The angle pair converts the arg text only when the unit changes; a keypad
+        // target button hands the focus to its field on every click.
+        const bool changed = Form1.SelectRadio(control);
+        if (changed || Info(control).onKeypad) Form1.Click(control);
     } else {
         Form1.Click(control);
     }
