@@ -109,6 +109,10 @@ const std::vector<ReadRow> kGrammarRows = {
     {"LeadingComma", ",5", 0.5L},
     {"NegativeLeadingComma", "-,25", -0.25L},
     {"CommaThenExponent", ",E5", 0.0L},
+    {"CommaThenExponentMarkOnly", ",E", 0.0L},
+    {"MinusCommaThenExponentMarkAndSign", "-,e-", -0.0L},
+    {"ExponentSignThenBlanks", "5E- ", 5.0L},
+    {"EverythingWithoutExponentDigits", "  -,5e+  ", -0.5L},
     {"CommaThenDigitsThenExponent", "1,5E2", 150.0L},
     {"LeadingZeros", "00012", 12.0L},
     {"ZeroWithManyDigits", "0000,0000", 0.0L},
@@ -132,6 +136,8 @@ const std::vector<ReadRow> kExponentRows = {
     {"SmallMantissaLargeExponent", "0," + Repeat("0", 55) + "1E4950", 0xb.70ce0e2556456b5p16254L},
     // 10^20 * 10^-4960 = 10^-4940, a subnormal.
     {"LargeMantissaSmallExponent", "100000000000000000000E-4960", 0xc.c64f1cc4p-16414L},
+    // 63 characters: 10^56 * 10^-4999 = 10^-4943, a subnormal.
+    {"LongestMantissaWithFourDigitExponent", "1" + Repeat("0", 56) + "E-4999", 0xd.14cbe8p-16424L},
 };
 INSTANTIATE_TEST_SUITE_P(Exponent, Read, testing::ValuesIn(kExponentRows), RowName<ReadRow>);
 
@@ -147,6 +153,8 @@ const std::vector<ReadRow> kCutRows = {
     // The exponent's second digit is the 64th character: 1E5, not 1E50.
     {"ExponentDigitBeyondTheCut", Repeat(" ", 60) + "1E50", 100000.0L},
     {"FullStopBeyondTheCut", Repeat(" ", 60) + "2,5.", 2.5L},
+    // The last exponent digit is the 64th character: 10^57 * 10^-499 = 10^-442.
+    {"FourthExponentDigitBeyondTheCut", "1" + Repeat("0", 57) + "E-4999", 0xd.10fafe30b1c842fp-1472L},
 };
 INSTANTIATE_TEST_SUITE_P(Cut, Read, testing::ValuesIn(kCutRows), RowName<ReadRow>);
 
@@ -176,6 +184,9 @@ const std::vector<ReadRow> kRoundingRows = {
     {"BelowHalfTheSmallestSubnormal", "1,8E-4951", 0.0L},
     {"MinusBelowHalfTheSmallestSubnormal", "-1,8E-4951", -0.0L},
     {"SmallestNormal", "3,36210314311209350626267781732175260E-4932", LDBL_MIN},
+    // The largest value as shown with 15 digits lies just below it and reads back.
+    {"LargestAsShown", "1,18973149535723E4932", 0xf.fffffffffff9518p16380L},
+    {"MinusLargestAsShown", "-1,18973149535723E4932", -0xf.fffffffffff9518p16380L},
 };
 INSTANTIATE_TEST_SUITE_P(Rounding, Read, testing::ValuesIn(kRoundingRows), RowName<ReadRow>);
 
@@ -209,6 +220,14 @@ const std::vector<FailRow> kFailRows = {
     {"TwoExponents", "1E5E5"},
     {"DoubleExponentMark", "1EE5"},
     {"DoubleExponentSign", "1E+-5"},
+    {"DoubleExponentSignMinusPlus", "1E-+5"},
+    {"BlankAfterExponentSign", "1E- 5"},
+    {"SignAfterExponentDigits", "1E5+"},
+    {"MinusAfterExponentDigits", "1E5-"},
+    {"ExponentMarkAlone", "E"},
+    {"SmallExponentMarkAlone", "e"},
+    {"SignThenExponentMarkAlone", "-E"},
+    {"BlanksThenExponentMarkAndSign", "  +e-  "},
     {"Tab", "\t5"},
     {"TrailingTab", "5\t"},
     {"TrailingNewline", "5\n"},
@@ -236,6 +255,9 @@ const std::vector<FailRow> kExponentFailRows = {
     {"FiveDigitExponent", "1E49999"},
     {"ExponentWithLeadingZerosTo5000", "1E005000"},
     {"TenTo4999BeyondRange", "1E4999"},
+    {"NegativeFiveDigitExponent", "1E-49999"},
+    {"NegativeExponentWithLeadingZerosTo5000", "1E-0005000"},
+    {"LeftOverDigitThenBlanks", "1E5000  "},
 };
 INSTANTIATE_TEST_SUITE_P(Exponent, Refuse, testing::ValuesIn(kExponentFailRows), RowName<FailRow>);
 
@@ -243,6 +265,8 @@ const std::vector<FailRow> kRangeFailRows = {
     {"TwoTimesTenTo4932", "2E4932"},
     {"MinusTwoTimesTenTo4932", "-2E4932"},
     {"TenTo4933", "1E4933"},
+    // One unit above the largest value in its 15-digit form.
+    {"JustAboveTheLargestAsShown", "1,18973149535724E4932"},
     // Just above the midpoint between the largest value and 2^16384.
     {"JustAboveOverflowMidpoint", "1,18973149535723176505351158983E4932"},
     // 10^-55 * 10^4999 = 10^4944.

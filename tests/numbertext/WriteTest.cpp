@@ -89,6 +89,13 @@ const WriteRow kClampRows[] = {
     {"OneThirdAtLargestInt", 1.0L / 3.0L, INT_MAX, "0,333333333333333333"},
     {"TwoThirdsAtEighteen", 2.0L / 3.0L, 18, "0,666666666666666667"},
     {"TwoThirdsAtNineteen", 2.0L / 3.0L, 19, "0,666666666666666667"},
+    // The clamped precision also chooses the layout, not only the digits.
+    {"TwelveAtOneStaysInteger", 12.0L, 1, "12"},
+    {"TwelveAtSmallestIntStaysInteger", 12.0L, INT_MIN, "12"},
+    {"HundredAtZeroIsExponentLayout", 100.0L, 0, "1E2"},
+    {"TenToEighteenAtNineteen", 1e18L, 19, "1E18"},
+    {"TenToEighteenAtLargestInt", 1e18L, INT_MAX, "1E18"},
+    {"EighteenDigitIntegerAtHundred", 123456789012345678.0L, 100, "123456789012345678"},
 };
 INSTANTIATE_TEST_SUITE_P(Clamp, Write, testing::ValuesIn(kClampRows), RowName);
 
@@ -119,6 +126,12 @@ const WriteRow kEighteenDigitTieRows[] = {
     {"TieToEvenUpFromOne", 1000000000000000015.0L, 18, "1,00000000000000002E18"},
     {"TieToEvenDownToTwo", 1000000000000000025.0L, 18, "1,00000000000000002E18"},
     {"TieToEvenUpFromThree", 1000000000000000035.0L, 18, "1,00000000000000004E18"},
+    // A tie that rounds up through all nines adds a digit and so moves the
+    // number into the exponent layout; the even neighbour stays an integer.
+    {"TieCarriesOutOfIntegerLayout", 999999999999999999.5L, 18, "1E18"},
+    {"TieToEvenStaysInteger", 999999999999999998.5L, 18, "999999999999999998"},
+    {"TieCarriesToTenToNineteen", 9999999999999999995.0L, 18, "1E19"},
+    {"TieToEvenBelowTenToNineteen", 9999999999999999985.0L, 18, "9,99999999999999998E18"},
     // 1 + 2^-63 and 1 - 2^-64 both lie within half a unit of the 18th digit of 1.
     {"JustAboveOne", 0x8.000000000000001p-3L, 18, "1"},
     {"JustBelowOneCarriesInTheFirstRounding", 0xf.fffffffffffffffp-4L, 18, "1"},
@@ -140,6 +153,12 @@ const WriteRow kCarryRows[] = {
     {"CarryFromBelowOneToOne", 0.99995L, 4, "1"},
     {"CarryBelowOneNegative", -0.0099995L, 4, "-0,01"},
     {"CarryFromExponentLayoutIntoFraction", 0.000099995L, 4, "0,0001"},
+    // 9,99999999999999999548...E-5: below 0,0001, but its 18 digits are 1E-4.
+    {"FirstRoundingCarriesIntoFraction", 0xd.1b71758e2196525p-17L, 18, "0,0001"},
+    {"FirstRoundingCarriesIntoFractionAtFifteen", 0xd.1b71758e2196525p-17L, 15, "0,0001"},
+    // 9,99999999999999999482...E-5, its predecessor: 18 digits of nines.
+    {"EighteenNinesBelowTenToMinusFour", 0xd.1b71758e2196524p-17L, 18, "9,99999999999999999E-5"},
+    {"EighteenNinesBelowTenToMinusFourCutAtFifteen", 0xd.1b71758e2196524p-17L, 15, "0,0001"},
     {"CarryAtLargestValue", LDBL_MAX, 2, "1,2E4932"},
     {"TrailingZerosDroppedAfterCut", 1.2000001L, 5, "1,2"},
     {"TrailingZerosOfFractionDroppedInInteger", 120.00001L, 5, "120"},
