@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <map>
 #include <vector>
 
@@ -101,17 +103,45 @@ private:
 };
 
 void CentreOnScreen(QWidget* widget) {
-    widget->adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
-    widget->move(area.center() - QPoint(widget->width() / 2, widget->height() / 2));
+    // move() places the frame, so the frame's size is what is centred.
+    const QSize size = widget->frameGeometry().size();
+    widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+// An arrow key in a radio group makes Qt click the next button before it moves
+// the focus there; that click reaches the calculator once the focus has moved,
+// in the order of a mouse click.
+class TRadioButton : public QRadioButton {
+public:
+    TRadioButton(TQtView& view, QWidget* parent) : QRadioButton(parent), view_(view) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        view_.RadioKey([&] { QRadioButton::keyPressEvent(event); });
+    }
+
+private:
+    TQtView& view_;
+};
+
+// QMessageBox settles its size only as it is shown, so it is centred there.
+class TCentredBox : public QMessageBox {
+public:
+    TCentredBox(Icon icon, const QString& text) : QMessageBox(icon, ApplicationTitle, text, QMessageBox::Ok) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(this);
+    }
+};
+
 void ShowBox(QMessageBox::Icon icon, const std::string& text) {
-    QMessageBox box(icon, ApplicationTitle, ToQt(text), QMessageBox::Ok);
+    TCentredBox box(icon, ToQt(text));
     box.setObjectName(icon == QMessageBox::NoIcon ? QStringLiteral("Message") : QStringLiteral("FaultReport"));
-    CentreOnScreen(&box);
     box.exec();
 }
 
@@ -196,11 +226,8 @@ void TQtView::BuildMainWindow() {
                     break;
                 }
                 case ControlKind::RadioButton: {
-                    auto* radio = new QRadioButton(parent);
-                    QObject::connect(radio, &QRadioButton::clicked, radio, [this, id] {
-                        Forward([this, id] { calculator_->Click(id); });
-                        Mirror(id);
-                    });
+                    auto* radio = new TRadioButton(*this, parent);
+                    QObject::connect(radio, &QRadioButton::clicked, radio, [this, id] { RadioClicked(id); });
                     widget = radio;
                     break;
                 }
@@ -290,6 +317,27 @@ void TQtView::BuildPlaneWindow() {
                      [this] { Forward([this] { calculator_->RunHandler("Plane.N1Click"); }); });
     actions_[static_cast<std::size_t>(ControlId::PlaneN1)] = close;
     window->resize(211, 249);
+}
+
+void TQtView::RadioClicked(ControlId id) {
+    if (radioKey_) {
+        deferredClick_ = id;
+        return;
+    }
+    Forward([this, id] { calculator_->Click(id); });
+    Mirror(id);
+}
+
+void TQtView::RadioKey(const std::function<void()>& press) {
+    radioKey_ = true;
+    deferredClick_.reset();
+    press();
+    radioKey_ = false;
+    if (deferredClick_) {
+        const ControlId id = *deferredClick_;
+        deferredClick_.reset();
+        RadioClicked(id);
+    }
 }
 
 void TQtView::FocusMovedTo(QWidget* now) {

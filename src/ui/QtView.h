@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "calc/Calculator.h"
 #include "calc/View.h"
@@ -49,6 +50,9 @@ public:
     void Forward(const std::function<void()>& event);
     void MirrorAll();
     void Mirror(Calc::ControlId id);
+    // A click on a radio button, and a key pressed on one (see TRadioButton).
+    void RadioClicked(Calc::ControlId id);
+    void RadioKey(const std::function<void()>& press);
 
     // Called when the main window has closed (the program ends, or, in the
     // scenario runner, the scenario's windows go).
@@ -80,6 +84,8 @@ private:
     std::array<QWidget*, Calc::ControlCount> widgets_{};
     std::array<QAction*, Calc::ControlCount> actions_{};
     bool mirroring_ = false;
+    bool radioKey_ = false;
+    std::optional<Calc::ControlId> deferredClick_;
     bool ended_ = false;
     bool planePlaced_ = false;
 };
