@@ -214,8 +214,7 @@ struct TMirror {
         std::string text;
         int caret = 0, selStart = 0, selLength = 0;
     };
-    Box boxes[5];  // Edit1..Edit4, SpinEdit1
-    std::string setupSpin;
+    Box boxes[kBoxes];  // Edit1..Edit4, SpinEdit1, the dialog's spin edit
     TControlState states[ControlCount];
     int width = 0;
     ControlId focus1 = ControlId::Edit2;
@@ -359,7 +358,8 @@ private:
         } else if (id == ControlId::Setup) {
             mirror_.setupVisible = calc.Form2.Visible();
         } else if (id == ControlId::SetupSpinEdit1) {
-            mirror_.setupSpin = calc.Form2.SpinEdit1().Text();
+            const TTextBox& box = calc.Form2.SpinEdit1();
+            mirror_.boxes[5] = {box.Text(), box.Caret(), box.SelectionStart(), box.SelectionLength()};
         } else if (id < ControlId::SetupSpinEdit1) {
             mirror_.states[static_cast<int>(id)] = calc.Form1.State(id);
             if (IsField(id) || id == ControlId::SpinEdit1) {
@@ -438,20 +438,15 @@ bool SameState(const TControlState& a, const TControlState& b) {
 
 void CheckMirror(const TCalculator& calc, const TCheckingView& view) {
     const TMirror& m = view.Mirror();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kBoxes; ++i) {
         const TTextBox& box = BoxOf(calc, i);
         const TMirror::Box& b = m.boxes[i];
         if (b.text != box.Text())
             Fail(std::string(BoxName(i)) + " holds " + Quoted(box.Text()) + " but the view was last told " +
                  Quoted(b.text));
-        // The selector's widget mirrors only its text.
-        if (i < 4 &&
-            (b.caret != box.Caret() || b.selStart != box.SelectionStart() || b.selLength != box.SelectionLength()))
+        if (b.caret != box.Caret() || b.selStart != box.SelectionStart() || b.selLength != box.SelectionLength())
             Fail(std::string(BoxName(i)) + ": the caret or selection changed without a notification");
     }
-    if (m.setupSpin != calc.Form2.SpinEdit1().Text())
-        Fail("Setup.SpinEdit1 holds " + Quoted(calc.Form2.SpinEdit1().Text()) + " but the view was last told " +
-             Quoted(m.setupSpin));
     for (int i = 0; i < static_cast<int>(ControlId::SetupSpinEdit1); ++i) {
         const auto id = static_cast<ControlId>(i);
         if (!SameState(m.states[i], calc.Form1.State(id)))
@@ -540,15 +535,13 @@ unsigned Event(TReader& in, TCalculator& calc, Bound& bound) {
             calc.Type(target, std::string(c));
         }
         return count;
-    } else if (op < 14 && !dialog) {
-        // Caret moves and selections reach the model for the main window's boxes only
-        // (the dialog's spin edit has no caret of its own in TCalculator).
-        const ControlId field = in.Pick(kMainTyped);
+    } else if (op < 14) {
+        const ControlId field = dialog ? ControlId::SetupSpinEdit1 : in.Pick(kMainTyped);
         const int position = static_cast<int>(in.Byte() % 48) - 2;
         Log("caret " + std::string(Info(field).name) + " " + std::to_string(position));
         calc.SetCaret(field, position);
-    } else if (op < 16 && !dialog) {
-        const ControlId field = in.Pick(kMainTyped);
+    } else if (op < 16) {
+        const ControlId field = dialog ? ControlId::SetupSpinEdit1 : in.Pick(kMainTyped);
         const int from = static_cast<int>(in.Byte() % 48) - 2;
         const int to = static_cast<int>(in.Byte() % 48) - 2;
         Log("select " + std::string(Info(field).name) + " " + std::to_string(from) + " " + std::to_string(to));

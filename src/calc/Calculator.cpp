@@ -83,10 +83,9 @@ void TCalculator::Type(ControlId control, const std::string& character) {
         });
         if (!finished || filtered == 0) return;
         TTextBox& box = Form1.Box(ControlId::SpinEdit1);
-        box.SetCaret(box.Length());
         if (filtered == KeyBackspace) {
             box.Backspace();
-        } else if (box.Length() < SpinTypingLimit) {
+        } else if (box.Length() - box.SelectionLength() < SpinTypingLimit) {
             box.Insert(character);
         }
         view_.Changed(control);
@@ -104,16 +103,20 @@ void TCalculator::Type(ControlId control, const std::string& character) {
 
 void TCalculator::SetCaret(ControlId field, int position) {
     MoveFocusTo(field);
-    // The dialog's spin edit keeps no caret: what is typed there goes to its end.
-    if (field == ControlId::SetupSpinEdit1) return;
+    if (field == ControlId::SetupSpinEdit1) {
+        Form2.SetSpinCaret(position);
+        return;
+    }
     Form1.Box(field).SetCaret(position);
     view_.Changed(field);
 }
 
 void TCalculator::Select(ControlId field, int from, int to) {
     MoveFocusTo(field);
-    // The dialog's spin edit keeps no caret: what is typed there goes to its end.
-    if (field == ControlId::SetupSpinEdit1) return;
+    if (field == ControlId::SetupSpinEdit1) {
+        Form2.SelectSpin(from, to);
+        return;
+    }
     Form1.Box(field).Select(from, to);
     view_.Changed(field);
 }

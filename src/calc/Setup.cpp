@@ -18,6 +18,10 @@ void TForm2::ShowModal() {
     if (visible_) return;
     visible_ = true;
     focus_ = ControlId::SetupSpinEdit1;
+    // The spin edit receives the focus with its whole text selected, as a dialog's
+    // first control does: a digit typed at once replaces the precision.
+    spin_.Select(0, spin_.Length());
+    view_.Changed(ControlId::SetupSpinEdit1);
     view_.Changed(ControlId::Setup);
     view_.ShowSetupModal();
 }
@@ -40,14 +44,23 @@ void TForm2::SpinEdit1KeyPress(TKey& key) {
 }
 
 void TForm2::InsertIntoSpin(TKey key) {
-    std::string text = spin_.Text();
     if (key == KeyBackspace) {
-        text = WithoutLastCharacter(text);
+        spin_.Backspace();
     } else {
-        if (CharacterCount(text) >= 2 || key >= 128) return;
-        text += static_cast<char>(key);
+        if (spin_.Length() - spin_.SelectionLength() >= 2 || key >= 128) return;
+        spin_.Insert(std::string(1, static_cast<char>(key)));
     }
-    SetSpinText(text);
+    view_.Changed(ControlId::SetupSpinEdit1);
+}
+
+void TForm2::SetSpinCaret(int position) {
+    spin_.SetCaret(position);
+    view_.Changed(ControlId::SetupSpinEdit1);
+}
+
+void TForm2::SelectSpin(int from, int to) {
+    spin_.Select(from, to);
+    view_.Changed(ControlId::SetupSpinEdit1);
 }
 
 void TForm2::SetSpinValue(int value) { SetSpinText(std::to_string(std::clamp(value, MinValue, MaxValue))); }

@@ -31,8 +31,11 @@ public:
     // decimal separator and control characters other than Enter pass.
     static bool SpinControlAccepts(TKey key);
     void SpinEdit1KeyPress(TKey& key);
-    // A key that reached the text, inserted at its end (2 characters at most).
+    // A key that reached the text, inserted at the caret in place of the selection
+    // (2 characters at most), or Backspace.
     void InsertIntoSpin(TKey key);
+    void SetSpinCaret(int position);
+    void SelectSpin(int from, int to);
     void SetSpinValue(int value);  // the arrows: stay within 0..15
     void SetSpinText(const std::string& text);
     void SetFocus(ControlId control);  // leaving the spin edit brings it into range

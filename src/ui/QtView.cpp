@@ -363,23 +363,12 @@ void TQtView::Mirror(ControlId id) {
     if (widget == nullptr) return;
     const bool blocked = widget->blockSignals(true);
     if (auto* edit = dynamic_cast<TNumberEdit*>(widget)) {
-        const Calc::TTextBox& box = calc.Form1.Box(id);
-        const QString text = ToQt(box.Text());
-        if (edit->text() != text) edit->setText(text);
-        if (box.SelectionLength() > 0) {
-            if (box.Caret() == box.SelectionStart()) {
-                edit->setSelection(box.SelectionStart() + box.SelectionLength(), -box.SelectionLength());
-            } else {
-                edit->setSelection(box.SelectionStart(), box.SelectionLength());
-            }
-        } else if (edit->cursorPosition() != box.Caret() || edit->hasSelectedText()) {
-            edit->setCursorPosition(box.Caret());
-        }
+        MirrorTextBox(*edit, calc.Form1.Box(id));
         SetToolTip(edit, ToQt(calc.Form1.State(id).hint));
         SetAccessibleName(edit, ToQt(calc.Form1.State(id).hint));
     } else if (auto* spin = dynamic_cast<TSpinBox*>(widget)) {
         const bool dialog = id == ControlId::SetupSpinEdit1;
-        spin->SetShownText(ToQt(dialog ? calc.Form2.SpinEdit1().Text() : calc.Form1.Text(id)));
+        spin->Show(dialog ? calc.Form2.SpinEdit1() : calc.Form1.Box(id));
         if (!dialog) {
             SetToolTip(spin, ToQt(calc.Form1.State(id).hint));
             SetAccessibleName(spin, ToQt(calc.Form1.State(id).hint));

@@ -32,23 +32,45 @@ TNumberEdit::TNumberEdit(TQtView& view, Calc::ControlId id, QWidget* parent) : Q
     connect(this, &QLineEdit::selectionChanged, this, [this] { CaretMoved(); });
 }
 
-void TNumberEdit::CaretMoved() {
-    if (!hasFocus()) return;
-    view_.Forward([this] {
-        Calc::TCalculator& calc = view_.Calculator();
-        if (hasSelectedText()) {
-            const int start = selectionStart();
-            const int length = static_cast<int>(selectedText().size());
+namespace {
+
+// The caret and selection the user made in a line edit, handed to the calculator.
+void ForwardCaret(TQtView& view, Calc::ControlId id, const QLineEdit& edit) {
+    view.Forward([&] {
+        Calc::TCalculator& calc = view.Calculator();
+        if (edit.hasSelectedText()) {
+            const int start = edit.selectionStart();
+            const int length = static_cast<int>(edit.selectedText().size());
             // The caret stands at the end the user moved.
-            if (cursorPosition() == start) {
-                calc.Select(id_, start + length, start);
+            if (edit.cursorPosition() == start) {
+                calc.Select(id, start + length, start);
             } else {
-                calc.Select(id_, start, start + length);
+                calc.Select(id, start, start + length);
             }
         } else {
-            calc.SetCaret(id_, cursorPosition());
+            calc.SetCaret(id, edit.cursorPosition());
         }
     });
+}
+
+}  // namespace
+
+void MirrorTextBox(QLineEdit& edit, const Calc::TTextBox& box) {
+    const QString text = ToQt(box.Text());
+    if (edit.text() != text) edit.setText(text);
+    if (box.SelectionLength() > 0) {
+        if (box.Caret() == box.SelectionStart()) {
+            edit.setSelection(box.SelectionStart() + box.SelectionLength(), -box.SelectionLength());
+        } else {
+            edit.setSelection(box.SelectionStart(), box.SelectionLength());
+        }
+    } else if (edit.cursorPosition() != box.Caret() || edit.hasSelectedText()) {
+        edit.setCursorPosition(box.Caret());
+    }
+}
+
+void TNumberEdit::CaretMoved() {
+    if (hasFocus()) ForwardCaret(view_, id_, *this);
 }
 
 void TNumberEdit::Edited(const QString& text) {
@@ -87,14 +109,25 @@ TSpinBox::TSpinBox(TQtView& view, Calc::ControlId id, QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
-    connect(lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { view_.Forward([&] { view_.Calculator().Paste(id_, FromQt(text)); }); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        // A paste, cut or Delete; the caret stays where the edit left it.
+        const int caret = lineEdit()->cursorPosition();
+        view_.Forward([&] {
+            Calc::TCalculator& calc = view_.Calculator();
+            calc.Paste(id_, FromQt(text));
+            if (ShownText() == text) calc.SetCaret(id_, caret);
+        });
+    });
+    const auto caretMoved = [this] {
+        if (hasFocus()) ForwardCaret(view_, id_, *lineEdit());
+    };
+    connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, caretMoved);
+    connect(lineEdit(), &QLineEdit::selectionChanged, this, caretMoved);
 }
 
-void TSpinBox::SetShownText(const QString& text) {
-    if (lineEdit()->text() == text) return;
+void TSpinBox::Show(const Calc::TTextBox& box) {
     const bool blocked = lineEdit()->blockSignals(true);
-    lineEdit()->setText(text);
+    MirrorTextBox(*lineEdit(), box);
     lineEdit()->blockSignals(blocked);
 }
 
@@ -123,6 +156,12 @@ void TSpinBox::stepBy(int steps) {
 
 void TSpinBox::keyPressEvent(QKeyEvent* event) {
     if (!ForwardTypedKey(view_, id_, event)) QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TSpinBox::focusInEvent(QFocusEvent* event) {
+    QAbstractSpinBox::focusInEvent(event);
+    // The box may have selected its text before its window was active, unseen.
+    ForwardCaret(view_, id_, *lineEdit());
 }
 
 void TSpinBox::focusOutEvent(QFocusEvent* event) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "calc/Controls.h"
+#include "calc/TextBox.h"
 
 namespace Ui {
 
@@ -16,6 +17,9 @@ class TQtView;
 // True for a key that types a character (Backspace, Enter and Esc included), false
 // for navigation keys and the editing shortcuts.
 bool IsTypedKey(const QKeyEvent* event);
+
+// Shows a text box of the calculator in a line edit (its signals are the caller's).
+void MirrorTextBox(QLineEdit& edit, const Calc::TTextBox& box);
 
 class TNumberEdit : public QLineEdit {
 public:
@@ -37,8 +41,10 @@ class TSpinBox : public QAbstractSpinBox {
 public:
     TSpinBox(TQtView& view, Calc::ControlId id, QWidget* parent);
     Calc::ControlId Id() const { return id_; }
-    void SetShownText(const QString& text);
+    // Shows the calculator's text, caret and selection.
+    void Show(const Calc::TTextBox& box);
     QString ShownText() const;
+    QLineEdit* Edit() const { return lineEdit(); }
     // The value the arrows step from: the calculator's reading of the text.
     int StepBase() const;
     // A clipboard paste: the whole text replaced through the inner line edit.
@@ -50,6 +56,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     StepEnabled stepEnabled() const override;
 

@@ -183,15 +183,25 @@ void QtDriver::Type(ControlId control, const std::string& text) {
     Settle();
 }
 
+namespace {
+
+// The line edit that holds a field's or a spin box's text.
+QLineEdit* EditOf(QWidget* widget) {
+    if (auto* spin = dynamic_cast<Ui::TSpinBox*>(widget)) return spin->Edit();
+    return qobject_cast<QLineEdit*>(widget);
+}
+
+}  // namespace
+
 void QtDriver::SetCaret(ControlId field, int position) {
     FocusControl(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(field))) edit->setCursorPosition(position);
+    if (QLineEdit* edit = EditOf(WidgetOf(field))) edit->setCursorPosition(position);
     Settle();
 }
 
 void QtDriver::Select(ControlId field, int from, int to) {
     FocusControl(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(WidgetOf(field))) edit->setSelection(from, to - from);
+    if (QLineEdit* edit = EditOf(WidgetOf(field))) edit->setSelection(from, to - from);
     Settle();
 }
 
