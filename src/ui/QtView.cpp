@@ -363,7 +363,7 @@ void TQtView::Mirror(ControlId id) {
     if (widget == nullptr) return;
     const bool blocked = widget->blockSignals(true);
     if (auto* edit = dynamic_cast<TNumberEdit*>(widget)) {
-        MirrorTextBox(*edit, calc.Form1.Box(id));
+        edit->Show(calc.Form1.Box(id));
         SetToolTip(edit, ToQt(calc.Form1.State(id).hint));
         SetAccessibleName(edit, ToQt(calc.Form1.State(id).hint));
     } else if (auto* spin = dynamic_cast<TSpinBox*>(widget)) {

@@ -1,7 +1,11 @@
 #include "ui/Widgets.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <memory>
 
 #include "ui/QtView.h"
 
@@ -70,27 +74,103 @@ void MirrorTextBox(QLineEdit& edit, const Calc::TTextBox& box) {
 }
 
 void TNumberEdit::CaretMoved() {
-    if (hasFocus()) ForwardCaret(view_, id_, *this);
+    if (!hasFocus()) return;
+    // An edit of the line edit's own may move the caret before it reports its text.
+    if (FromQt(text()) != view_.Calculator().Form1.Text(id_)) return;
+    history_.CaretMoved();
+    ForwardCaret(view_, id_, *this);
 }
 
 void TNumberEdit::Edited(const QString& text) {
-    // A paste, cut, undo or Delete: the whole new text goes to the calculator.
+    // A paste, cut or Delete: the whole new text goes to the calculator.
     const int caret = cursorPosition();
+    Record(
+        [&] {
+            Calc::TCalculator& calc = view_.Calculator();
+            calc.Paste(id_, FromQt(text));
+            if (calc.Form1.Text(id_) == FromQt(text)) calc.SetCaret(id_, caret);
+        },
+        QString());
+}
+
+TFieldSnapshot TNumberEdit::Current() const {
+    const Calc::TTextBox& box = view_.Calculator().Form1.Box(id_);
+    return {box.Text(), box.Caret()};
+}
+
+void TNumberEdit::Record(const std::function<void()>& edit, const QString& typed) {
+    const Calc::TTextBox& box = view_.Calculator().Form1.Box(id_);
+    const TFieldSnapshot before = Current();
+    const bool selection = box.SelectionLength() > 0;
+    editing_ = true;
+    view_.Forward(edit);
+    editing_ = false;
+    if (box.Text() == before.text) return;
+    // Only a character inserted or backspaced where the caret stood joins the typing
+    // before it; a text the filter or a reaction rewrote is a step of its own.
+    bool plain = false;
+    if (!typed.isEmpty() && !selection) {
+        QString expected = ToQt(before.text);
+        if (typed == QLatin1String("\b")) {
+            if (before.caret > 0) expected.remove(before.caret - 1, 1);
+        } else {
+            expected.insert(before.caret, typed);
+        }
+        plain = ToQt(box.Text()) == expected;
+    }
+    history_.Edited(before, plain);
+}
+
+void TNumberEdit::Restore(const TFieldSnapshot& snapshot) {
+    editing_ = true;
     view_.Forward([&] {
         Calc::TCalculator& calc = view_.Calculator();
-        calc.Paste(id_, FromQt(text));
-        if (calc.Form1.Text(id_) == FromQt(text)) calc.SetCaret(id_, caret);
+        calc.Paste(id_, snapshot.text);
+        if (calc.Form1.Text(id_) == snapshot.text) calc.SetCaret(id_, snapshot.caret);
     });
+    editing_ = false;
+}
+
+void TNumberEdit::Undo() {
+    TFieldSnapshot restore;
+    if (history_.Undo(Current(), restore)) Restore(restore);
+}
+
+void TNumberEdit::Redo() {
+    TFieldSnapshot restore;
+    if (history_.Redo(Current(), restore)) Restore(restore);
+}
+
+void TNumberEdit::Show(const Calc::TTextBox& box) {
+    if (!editing_ && FromQt(text()) != box.Text()) history_.Clear();
+    MirrorTextBox(*this, box);
+}
+
+void TNumberEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // Undo and Redo are the field's own; the line edit's history is always empty.
+    for (QAction* action : menu->actions()) {
+        const bool undo = action->objectName() == QLatin1String("edit-undo");
+        if (!undo && action->objectName() != QLatin1String("edit-redo")) continue;
+        action->disconnect(this);
+        action->setEnabled(undo ? history_.CanUndo() : history_.CanRedo());
+        connect(action, &QAction::triggered, this, [this, undo] { undo ? Undo() : Redo(); });
+    }
+    menu->exec(event->globalPos());
 }
 
 namespace {
 
 // A typed key goes to the calculator as one character (a surrogate pair kept whole);
 // false for keys the widget itself handles.
+QString TypedCharacter(const QKeyEvent* event) {
+    const QString text = event->text();
+    return text.left(text.at(0).isHighSurrogate() ? 2 : 1);
+}
+
 bool ForwardTypedKey(TQtView& view, Calc::ControlId id, QKeyEvent* event) {
     if (!IsTypedKey(event)) return false;
-    const QString text = event->text();
-    const QString character = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
+    const QString character = TypedCharacter(event);
     view.Forward([&] { view.Calculator().Type(id, FromQt(character)); });
     event->accept();
     return true;
@@ -99,7 +179,17 @@ bool ForwardTypedKey(TQtView& view, Calc::ControlId id, QKeyEvent* event) {
 }  // namespace
 
 void TNumberEdit::keyPressEvent(QKeyEvent* event) {
-    if (!ForwardTypedKey(view_, id_, event)) QLineEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        Redo();
+    } else if (IsTypedKey(event)) {
+        Record([&] { ForwardTypedKey(view_, id_, event); }, TypedCharacter(event));
+    } else {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 // ------------------------------------------------------------ spin box

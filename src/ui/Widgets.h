@@ -6,9 +6,11 @@
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <functional>
 
 #include "calc/Controls.h"
 #include "calc/TextBox.h"
+#include "ui/EditHistory.h"
 
 namespace Ui {
 
@@ -25,16 +27,29 @@ class TNumberEdit : public QLineEdit {
 public:
     TNumberEdit(TQtView& view, Calc::ControlId id, QWidget* parent);
     Calc::ControlId Id() const { return id_; }
+    // Shows the calculator's text, caret and selection (the caller blocks the signals).
+    void Show(const Calc::TTextBox& box);
+    // Ctrl+Z and Ctrl+Y, and the context menu's Undo and Redo.
+    void Undo();
+    void Redo();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Edited(const QString& text);
     void CaretMoved();
+    TFieldSnapshot Current() const;
+    // Runs a user's edit (a typed character, or none for a command) and records
+    // what it replaced.
+    void Record(const std::function<void()>& edit, const QString& typed);
+    void Restore(const TFieldSnapshot& snapshot);
 
     TQtView& view_;
     Calc::ControlId id_;
+    TEditHistory history_;
+    bool editing_ = false;  // a write now is this field's own edit, not the program's
 };
 
 class TSpinBox : public QAbstractSpinBox {
