@@ -4,6 +4,7 @@
 // that reaches the calculator as a text change.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@ struct TFieldSnapshot {
 
 class TEditHistory {
 public:
+    static constexpr std::size_t MaxSteps = 100;
+
     // The user changed the text from `before`. Characters typed in a row, with no
     // caret move or other edit between them, are undone together.
     void Edited(const TFieldSnapshot& before, bool typed) {
         if (!(typed && typing_) || undo_.empty()) undo_.push_back(before);
+        // The oldest steps go first; a field's history stays small however long it is used.
+        if (undo_.size() > MaxSteps) undo_.erase(undo_.begin());
         redo_.clear();
         typing_ = typed;
     }
