@@ -161,13 +161,14 @@ void TNumberEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 namespace {
 
-// A typed key goes to the calculator as one character (a surrogate pair kept whole);
-// false for keys the widget itself handles.
+// The character a typed key carries, a surrogate pair kept whole.
 QString TypedCharacter(const QKeyEvent* event) {
     const QString text = event->text();
     return text.left(text.at(0).isHighSurrogate() ? 2 : 1);
 }
 
+// A typed key goes to the calculator as one character; false for keys the widget
+// itself handles.
 bool ForwardTypedKey(TQtView& view, Calc::ControlId id, QKeyEvent* event) {
     if (!IsTypedKey(event)) return false;
     const QString character = TypedCharacter(event);
