@@ -1,5 +1,7 @@
 // The six direct trigonometric and hyperbolic functions as closed formulas, and
 // their six inverses as chains of logarithms and square roots.
+#include <cmath>
+
 #include "complex/ComplexMath.h"
 
 namespace ComplexMath {
@@ -43,7 +45,7 @@ void CCosh(TComplex& z) {
 namespace {
 
 // Cosh of the doubled part, or false where it lies beyond the range: the
-// tangent is then its limit, within an ulp of the exact value.
+// tangent is then at its limit (see TangentTail).
 bool CoshOfDouble(long double v, long double& v2, long double& c) {
     try {
         v2 = Mul(v, 2);
@@ -54,6 +56,15 @@ bool CoshOfDouble(long double v, long double& v2, long double& c) {
     }
 }
 
+// At the limit one part of the tangent is ±1 to the last bit and the other is
+// sin(2u) / cosh(2v) = 2 sin(2u) e^(-2|v|), far below the normal range. It is
+// formed as (2 sin(2u) e^(-|v|)) e^(-|v|), so it fades through the subnormals
+// with its sign instead of dropping to zero at once.
+long double TangentTail(long double sinOfDouble, long double v) {
+    const long double h = SafeExp(-std::fabs(v));
+    return Mul(Mul(2 * sinOfDouble, h), h);
+}
+
 }  // namespace
 
 void CTan(TComplex& z) {
@@ -62,7 +73,7 @@ void CTan(TComplex& z) {
     const long double a = Cos(x2);
     long double y2 = 0, ch = 0;
     if (!CoshOfDouble(y, y2, ch)) {
-        z.Re = 0;
+        z.Re = TangentTail(Sin(x2), y);
         z.Im = Sign(y);
         return;
     }
@@ -79,7 +90,7 @@ void CTanh(TComplex& z) {
     const long double c = Cos(y2);
     if (!inRange) {
         z.Re = Sign(x);
-        z.Im = 0;
+        z.Im = TangentTail(Sin(y2), x);
         return;
     }
     const long double d = Add(c, a);

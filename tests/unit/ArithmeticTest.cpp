@@ -62,6 +62,14 @@ TEST(ComplexDivision, ExactQuotients) {
     z = {2, 0};
     CInv(z);
     EXPECT_TRUE(SameComplex({0.5L, -0.0L}, z));
+    // Each part is one division by d = 50: a multiplication by 1/50 would round
+    // 15/50, -5/50 and 5/50 differently.
+    z = {1, 2};
+    CDiv(z, TComplex{1, 7});
+    EXPECT_TRUE(SameComplex({0.3L, -0.1L}, z));
+    z = {5, 5};
+    CInv(z);
+    EXPECT_TRUE(SameComplex({0.1L, -0.1L}, z));
 }
 
 TEST(ComplexDivision, ZeroDivisorIsAnInvalidOperation) {
@@ -175,6 +183,11 @@ TEST(ComplexArithmetic, SquareAndSignOperations) {
     TComplex z{3, 4};
     CSqr(z);
     EXPECT_TRUE(SameComplex({-7, 24}, z));
+    // Re is doubled before the product: (2 * 2^-16445) * 0.625 rounds to one
+    // subnormal step, where 2 * (2^-16445 * 0.625) would give two.
+    z = {0x1p-16445L, 0.625L};
+    CSqr(z);
+    EXPECT_TRUE(SameComplex({-0.390625L, 0x1p-16445L}, z));
     z = {0, 0};
     CNeg(z);
     EXPECT_TRUE(SameComplex({-0.0L, -0.0L}, z));

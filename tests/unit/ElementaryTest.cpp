@@ -25,11 +25,23 @@ struct ComplexRow {
 
 TEST(CSqrt, PrincipalRoots) {
     const ComplexRow rows[] = {
-        {"-4", {-4, 0}, {0, 2}},    {"-4 with -0", {-4, -0.0L}, {0, 2}},
-        {"4", {4, 0}, {2, 0}},      {"0", {0, 0}, {0, 0}},
-        {"3+4i", {3, 4}, {2, 1}},   {"3-4i", {3, -4}, {2, -1}},
-        {"-3+4i", {-3, 4}, {1, 2}}, {"-3-4i", {-3, -4}, {1, -2}},
+        {"-4", {-4, 0}, {0, 2}},
+        {"-4 with -0", {-4, -0.0L}, {0, 2}},
+        {"4", {4, 0}, {2, 0}},
+        {"0", {0, 0}, {0, 0}},
+        {"3+4i", {3, 4}, {2, 1}},
+        {"3-4i", {3, -4}, {2, -1}},
+        {"-3+4i", {-3, 4}, {1, 2}},
+        {"-3-4i", {-3, -4}, {1, -2}},
         {"2i", {0, 2}, {1, 1}},
+        {"4 with -0", {4, -0.0L}, {2, 0}},
+        // Beside a real part of magnitude 1, Im = 1e-30 leaves the modulus at 1 exactly:
+        // the part that should be about 5e-31 comes out as a zero (with the sign of Im
+        // for the imaginary part).
+        {"-1 + tiny i", {-1, 1e-30L}, {0, 1}},
+        {"-1 - tiny i", {-1, -1e-30L}, {0, -1}},
+        {"1 + tiny i", {1, 1e-30L}, {1, 0}},
+        {"1 - tiny i", {1, -1e-30L}, {1, -0.0L}},
     };
     for (const ComplexRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -43,6 +55,22 @@ TEST(CSqrt, FaultsWhereTheModulusDoes) {
     TComplex z{LDBL_MAX, LDBL_MAX};
     EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
     EXPECT_TRUE(SameComplex({LDBL_MAX, LDBL_MAX}, z));
+}
+
+TEST(CSqrt, OverflowOfTheRealPartKeepsTheImaginaryPartWritten) {
+    // |z| = 2^16383 is in range, but z.Re + |z| = 2^16384 overflows. The imaginary
+    // part, sqrt(0) with the sign of z.Im, is written first and stays.
+    TComplex z{0x1p16383L, 1};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
+    EXPECT_TRUE(SameComplex({0x1p16383L, 0}, z));
+    z = {0x1p16383L, -1};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
+    EXPECT_TRUE(SameComplex({0x1p16383L, -0.0L}, z));
+    // With a negative real part it is the imaginary part's -z.Re + |z| that
+    // overflows: nothing is written.
+    z = {-0x1p16383L, 1};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
+    EXPECT_TRUE(SameComplex({-0x1p16383L, 1}, z));
 }
 
 TEST(CLn, PrincipalValues) {
@@ -75,14 +103,27 @@ TEST(CLn, ZeroAndSubnormalModuliFaultBeforeAnyWrite) {
     }
 }
 
+TEST(CLn, OverflowingModulusFaultsBeforeAnyWrite) {
+    TComplex z{LDBL_MAX, -LDBL_MAX};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CLn(z); }));
+    EXPECT_TRUE(SameComplex({LDBL_MAX, -LDBL_MAX}, z));
+}
+
 TEST(CExp, ValuesAndCutoff) {
     TComplex z{0, 0};
     CExp(z);
     EXPECT_TRUE(SameComplex({1, 0}, z));
+    // The sine of a zero is that zero.
+    z = {0, -0.0L};
+    CExp(z);
+    EXPECT_TRUE(SameComplex({1, -0.0L}, z));
+    // Below the cut-off both parts are zeros carrying the signs of cos y and sin y.
     z = {-20000, 5};
     CExp(z);
-    EXPECT_EQ(z.Re, 0.0L);
-    EXPECT_EQ(z.Im, 0.0L);
+    EXPECT_TRUE(SameComplex({0, -0.0L}, z));
+    z = {-20000, 2};
+    CExp(z);
+    EXPECT_TRUE(SameComplex({-0.0L, 0}, z));
     z = {1, 2};
     CExp(z);
     EXPECT_TRUE(NearComplex({-1.13120438375681363843L, 2.47172667200481892762L}, z, 1e-18L));
@@ -112,11 +153,27 @@ TEST(CPower, PrincipalValues) {
     EXPECT_EQ(z.Im, 0.0L);
 }
 
+TEST(CPower, OneObjectAsBothOperandsReadsTheLogarithm) {
+    // z is replaced by ln z before w is read: the result is e^((ln 2)^2), not 2^2.
+    TComplex z{2, 0};
+    CPower(z, z);
+    EXPECT_TRUE(Near(1.61680667224167466330L, z.Re, 1e-17L));
+    EXPECT_TRUE(SameBits(0.0L, z.Im));
+}
+
 TEST(CPower, FaultsOfItsSteps) {
     TComplex z{0, 0};
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CPower(z, TComplex{2, 0}); }));
+    EXPECT_TRUE(SameComplex({0, 0}, z));
+    // Each step rewrites z: a fault leaves what the steps before it made.
     z = {10, 0};
     EXPECT_TRUE(Raises(Fault::Overflow, [&] { CPower(z, TComplex{5000, 0}); }));
+    EXPECT_TRUE(Near(11512.9254649702284201L, z.Re, 1e-18L));  // 5000 ln 10, left by CMul
+    EXPECT_TRUE(SameBits(0.0L, z.Im));
+    z = {10, 0};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CPower(z, TComplex{LDBL_MAX, 0}); }));
+    EXPECT_TRUE(Near(2.30258509299404568402L, z.Re, 1e-18L));  // ln 10, left by CLn
+    EXPECT_TRUE(SameBits(0.0L, z.Im));
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ TEST(Tangents, FarFromTheRealAxisTheyReachTheirLimit) {
         {"tan, y = 6000", CTan, {1, 6000}, {0, 1}},
         {"tan, y = -1e4000", CTan, {-2, -1e4000L}, {0, -1}},
         {"tanh, x = 6000", CTanh, {6000, 1}, {1, 0}},
-        {"tanh, x = -LDBL_MAX", CTanh, {-LDBL_MAX, 3}, {-1, 0}},
+        // sin 6 < 0: the vanishing part keeps its sign
+        {"tanh, x = -LDBL_MAX", CTanh, {-LDBL_MAX, 3}, {-1, -0.0L}},
     };
     for (const ValueRow& row : limits) {
         SCOPED_TRACE(row.name);
@@ -105,6 +106,16 @@ TEST(Tangents, FarFromTheRealAxisTheyReachTheirLimit) {
         row.f(w);
         EXPECT_TRUE(SameComplex(row.expected, w));
     }
+    // Just past the range of cosh 2y the bounded part is 2 sin(2x) e^(-2|y|), a
+    // subnormal, not zero.
+    TComplex t{1, 5679};
+    CTan(t);
+    EXPECT_TRUE(Near(3.49148757303408401334e-4933L, t.Re, 1e-15L));
+    EXPECT_TRUE(SameBits(1, t.Im));
+    TComplex h{-5690, 3};
+    CTanh(h);
+    EXPECT_TRUE(SameBits(-1, h.Re));
+    EXPECT_TRUE(Near(-2.99279126687907221302e-4943L, h.Im, 1e-7L));
 }
 
 TEST(Tangents, ZeroDivisorIsADivisionByZero) {
@@ -116,8 +127,10 @@ TEST(Tangents, ZeroDivisorIsADivisionByZero) {
     // With x = 0 the numerator is 0 as well: 0/0 is an invalid operation.
     TComplex w{1e-12L, HalfPiExt};
     EXPECT_TRUE(Raises(Fault::DivisionByZero, [&] { CTanh(w); }));
+    EXPECT_TRUE(SameComplex({1e-12L, HalfPiExt}, w));
     w = {0, HalfPiExt};
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CTanh(w); }));
+    EXPECT_TRUE(SameComplex({0, HalfPiExt}, w));
 }
 
 struct ExactRow {
@@ -133,14 +146,22 @@ TEST(InverseFunctions, BranchCutsAndExactParts) {
     const long double h = 0.549306144334054845698L;  // artanh(1/2)
     const ExactRow rows[] = {
         {"arcsin 2", CArcSin, {2, 0}, {HalfPiExt, -l}, true, false},
+        {"arcsin 2, -0", CArcSin, {2, -0.0L}, {HalfPiExt, -l}, true, false},
+        {"arcsin -2", CArcSin, {-2, 0}, {-HalfPiExt, l}, true, false},
         {"arccos 2", CArcCos, {2, 0}, {0, l}, true, false},
+        {"arccos -2", CArcCos, {-2, 0}, {PiExt, -l}, true, false},
         {"arcsin 0.5", CArcSin, {0.5L, 0}, {0.523598775598298873077L, 0}, false, true},
         {"arcosh 0.5", CArcCosh, {0.5L, 0}, {0, -1.04719755119659774615L}, true, false},
         {"arcosh 2", CArcCosh, {2, 0}, {l, 0}, false, true},
         {"arcosh -2", CArcCosh, {-2, 0}, {l, PiExt}, false, true},
         {"artanh 2", CArcTanh, {2, 0}, {h, -HalfPiExt}, false, true},
         {"artanh 0.5", CArcTanh, {0.5L, 0}, {h, 0}, false, true},
+        // Below -1 the imaginary part is -HalfPiExt as well, not +HalfPiExt.
+        {"artanh -2", CArcTanh, {-2, 0}, {-h, -HalfPiExt}, false, true},
+        {"arctan 2i", CArcTan, {0, 2}, {HalfPiExt, h}, true, false},
+        {"arctan -2i", CArcTan, {0, -2}, {HalfPiExt, -h}, true, false},
         {"arsinh -2i", CArcSinh, {0, -2}, {-l, -HalfPiExt}, false, true},
+        {"arsinh 2i", CArcSinh, {0, 2}, {l, HalfPiExt}, false, true},
         {"arctan 1", CArcTan, {1, 0}, {PiExt / 4, 0}, true, true},
     };
     for (const ExactRow& row : rows) {
@@ -168,20 +189,22 @@ TEST(InverseFunctions, ArcTangentNotQuarterPiExt) {
 }
 
 TEST(InverseFunctions, PolesFault) {
+    // arctan writes z only at its end; artanh has already turned z into i*z.
     const struct {
         const char* name;
         Routine f;
-        TComplex z;
+        TComplex z, after;
     } rows[] = {
-        {"arctan i", CArcTan, {0, 1}},
-        {"arctan -i", CArcTan, {0, -1}},
-        {"artanh 1", CArcTanh, {1, 0}},
-        {"artanh -1", CArcTanh, {-1, 0}},
+        {"arctan i", CArcTan, {0, 1}, {0, 1}},
+        {"arctan -i", CArcTan, {0, -1}, {0, -1}},
+        {"artanh 1", CArcTanh, {1, 0}, {-0.0L, 1}},
+        {"artanh -1", CArcTanh, {-1, 0}, {-0.0L, -1}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TComplex z = row.z;
         EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { row.f(z); }));
+        EXPECT_TRUE(SameComplex(row.after, z));
     }
     TComplex z{0, 1};
     EXPECT_THROW(CArcTan(z), InvalidOperation);
@@ -189,10 +212,22 @@ TEST(InverseFunctions, PolesFault) {
 }
 
 TEST(InverseFunctions, HugePartsOverflowInTheSquare) {
+    // The square is the first step that writes z, so nothing changes.
     TComplex z{1e2467L, 0};
     EXPECT_TRUE(Raises(Fault::Overflow, [&] { CArcSin(z); }));
+    EXPECT_TRUE(SameComplex({1e2467L, 0}, z));
     z = {0, 1e2467L};
     EXPECT_TRUE(Raises(Fault::Overflow, [&] { CArcCos(z); }));
+    EXPECT_TRUE(SameComplex({0, 1e2467L}, z));
+}
+
+TEST(InverseFunctions, FaultInTheRootLeavesOneMinusTheSquare) {
+    // z = (31, 9) * 2^8187: z^2 = (880, 558) * 2^16374 is in range, but the modulus
+    // of 1 - z^2 is 1042 * 2^16374, beyond 2^16384. The root's modulus overflows
+    // after the square, the negation and the added 1 have been written.
+    TComplex z{0x1Fp8187L, 0x9p8187L};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CArcSin(z); }));
+    EXPECT_TRUE(SameComplex({-0x370p16374L, -0x22Ep16374L}, z));
 }
 
 TEST(InverseFunctions, RoundTripThroughTheDirectFunctions) {
