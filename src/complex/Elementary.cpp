@@ -1,8 +1,24 @@
 // Complex exponential, logarithm, square root and power: fixed chains of the real
 // helpers and the complex arithmetic.
+#include <cfloat>
+#include <cmath>
+
 #include "complex/ComplexMath.h"
 
 namespace ComplexMath {
+
+namespace {
+
+// (u + a) / 2 for the square root. Where the sum alone would leave the range the
+// halves are added instead: halving such large values is exact, so the result is
+// the one the sum would have given, and the root faults only where the modulus does.
+long double HalfSum(long double u, long double a) {
+    const long double sum = u + a;
+    if (std::fabs(sum) <= LDBL_MAX) return sum / 2;
+    return Add(u / 2, a / 2);
+}
+
+}  // namespace
 
 void CExp(TComplex& z) {
     const long double x = SafeExp(z.Re);
@@ -32,8 +48,8 @@ void CSqrt(TComplex& z) {
         return;
     }
     const long double s = Sign(z.Im);
-    z.Im = Mul(SignedSqrt(Div(Add(Neg(x), a), 2)), s);
-    z.Re = SignedSqrt(Div(Add(x, a), 2));
+    z.Im = Mul(SignedSqrt(HalfSum(Neg(x), a)), s);
+    z.Re = SignedSqrt(HalfSum(x, a));
 }
 
 void CPower(TComplex& z, const TComplex& w) {

@@ -22,6 +22,15 @@ long double SignOf(long double x) {
 
 long double SignedRoot(long double x) { return Mul(SignOf(x), Sqrt(Abs(x))); }
 
+// (u + m) / 2, or the sum of the halves where the sum alone leaves the range.
+long double HalfSum(long double u, long double m) {
+    try {
+        return Div(Add(u, m), 2);
+    } catch (const PredictedFault&) {
+        return Add(Div(u, 2), Div(m, 2));
+    }
+}
+
 long double Larger(long double x, long double y) { return Abs(x) >= Abs(y) ? Abs(x) : Abs(y); }
 
 // Runs the steps on a copy of the destination; a fault keeps what was written.
@@ -146,8 +155,8 @@ Prediction PredictCSqrt(TComplex z) {
             return;
         }
         const long double s = SignOf(b);
-        p.after.Im = Mul(SignedRoot(Div(Add(Neg(a), m), 2)), s);
-        p.after.Re = SignedRoot(Div(Add(a, m), 2));
+        p.after.Im = Mul(SignedRoot(HalfSum(Neg(a), m)), s);
+        p.after.Re = SignedRoot(HalfSum(a, m));
     });
 }
 

@@ -57,20 +57,22 @@ TEST(CSqrt, FaultsWhereTheModulusDoes) {
     EXPECT_TRUE(SameComplex({LDBL_MAX, LDBL_MAX}, z));
 }
 
-TEST(CSqrt, OverflowOfTheRealPartKeepsTheImaginaryPartWritten) {
-    // |z| = 2^16383 is in range, but z.Re + |z| = 2^16384 overflows. The imaginary
-    // part, sqrt(0) with the sign of z.Im, is written first and stays.
-    TComplex z{0x1p16383L, 1};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
-    EXPECT_TRUE(SameComplex({0x1p16383L, 0}, z));
-    z = {0x1p16383L, -1};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
-    EXPECT_TRUE(SameComplex({0x1p16383L, -0.0L}, z));
-    // With a negative real part it is the imaginary part's -z.Re + |z| that
-    // overflows: nothing is written.
-    z = {-0x1p16383L, 1};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
-    EXPECT_TRUE(SameComplex({-0x1p16383L, 1}, z));
+TEST(CSqrt, HugeRealPartsStillHaveTheirRoot) {
+    // |z| = 2^16383 is in range, but z.Re + |z| (or -z.Re + |z|) is 2^16384: the
+    // halves are summed instead, and the root is 2^8191.5 on its axis.
+    const long double root = 0x1p8191L * std::sqrt(2.0L);
+    const ComplexRow rows[] = {
+        {"2^16383 + i", {0x1p16383L, 1}, {root, 0}},
+        {"2^16383 - i", {0x1p16383L, -1}, {root, -0.0L}},
+        {"-2^16383 + i", {-0x1p16383L, 1}, {0, root}},
+        {"-2^16383 - i", {-0x1p16383L, -1}, {0, -root}},
+    };
+    for (const ComplexRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        CSqrt(z);
+        EXPECT_TRUE(SameComplex(row.expected, z));
+    }
 }
 
 TEST(CLn, PrincipalValues) {
