@@ -59,9 +59,8 @@ void TCalculator::TypeIntoField(ControlId field, char32_t key, const std::string
     if (filtered == KeyBackspace) {
         box.Backspace();
     } else {
-        if (box.Length() - box.SelectionLength() + 1 > FieldTypingLimit) return;
         // A filter passes a key unchanged or swallows it, so the typed text is inserted.
-        box.Insert(character);
+        if (!box.InsertWithin(character, FieldTypingLimit)) return;
     }
     view_.Changed(field);
     if (box.Text() != before) Form1.Change(field);
@@ -85,8 +84,8 @@ void TCalculator::Type(ControlId control, const std::string& character) {
         TTextBox& box = Form1.Box(ControlId::SpinEdit1);
         if (filtered == KeyBackspace) {
             box.Backspace();
-        } else if (box.Length() - box.SelectionLength() < SpinTypingLimit) {
-            box.Insert(character);
+        } else {
+            box.InsertWithin(character, SpinTypingLimit);
         }
         view_.Changed(control);
         return;

@@ -47,8 +47,7 @@ void TForm2::InsertIntoSpin(TKey key) {
     if (key == KeyBackspace) {
         spin_.Backspace();
     } else {
-        if (spin_.Length() - spin_.SelectionLength() >= 2 || key >= 128) return;
-        spin_.Insert(std::string(1, static_cast<char>(key)));
+        if (key >= 128 || !spin_.InsertWithin(std::string(1, static_cast<char>(key)), 2)) return;
     }
     view_.Changed(ControlId::SetupSpinEdit1);
 }

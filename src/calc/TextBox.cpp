@@ -64,6 +64,12 @@ void TTextBox::Insert(const std::string& character) {
     selLength_ = 0;
 }
 
+bool TTextBox::InsertWithin(const std::string& character, int limit) {
+    if (Length() - selLength_ + CharacterCount(character) > limit) return false;
+    Insert(character);
+    return true;
+}
+
 void TTextBox::Backspace() {
     if (selLength_ > 0) {
         Insert(std::string());

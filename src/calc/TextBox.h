@@ -23,6 +23,9 @@ public:
     void Select(int from, int to);
     // Inserts one character (UTF-8) at the caret, replacing the selection.
     void Insert(const std::string& character);
+    // The same, unless the text would then be longer than `limit` characters;
+    // false when it was refused.
+    bool InsertWithin(const std::string& character, int limit);
     // Backspace: removes the selection, or the character before the caret.
     void Backspace();
 
