@@ -38,6 +38,10 @@ TCalculator::TCalculator(TView& view) : Form2(view), Form3(view), Form1(view, Fo
 
 ControlId TCalculator::Focus() const { return SetupOpen() ? Form2.Focus() : Form1.Focus(); }
 
+const TTextBox& TCalculator::Box(ControlId control) const {
+    return control == ControlId::SetupSpinEdit1 ? Form2.SpinEdit1() : Form1.Box(control);
+}
+
 void TCalculator::MoveFocusTo(ControlId control) {
     if (InDialog(control)) {
         Form2.SetFocus(control);

@@ -30,6 +30,8 @@ public:
     // The control that has the keyboard focus: the dialog's while it is open.
     ControlId Focus() const;
     bool SetupOpen() const { return Form2.Visible(); }
+    // The text, caret and selection of a number field or either spin box.
+    const TTextBox& Box(ControlId control) const;
 
     // One character typed into a field or spin box (UTF-8), through the filters,
     // then inserted as the control inserts it. Backspace is "\b", Enter "\r".

@@ -330,7 +330,6 @@ void TQtView::RadioClicked(ControlId id) {
 
 void TQtView::RadioKey(const std::function<void()>& press) {
     radioKey_ = true;
-    deferredClick_.reset();
     press();
     radioKey_ = false;
     if (deferredClick_) {
@@ -368,7 +367,7 @@ void TQtView::Mirror(ControlId id) {
         SetAccessibleName(edit, ToQt(calc.Form1.State(id).hint));
     } else if (auto* spin = dynamic_cast<TSpinBox*>(widget)) {
         const bool dialog = id == ControlId::SetupSpinEdit1;
-        spin->Show(dialog ? calc.Form2.SpinEdit1() : calc.Form1.Box(id));
+        spin->Show(calc.Box(id));
         if (!dialog) {
             SetToolTip(spin, ToQt(calc.Form1.State(id).hint));
             SetAccessibleName(spin, ToQt(calc.Form1.State(id).hint));

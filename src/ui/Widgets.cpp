@@ -38,8 +38,11 @@ TNumberEdit::TNumberEdit(TQtView& view, Calc::ControlId id, QWidget* parent) : Q
 
 namespace {
 
-// The caret and selection the user made in a line edit, handed to the calculator.
-void ForwardCaret(TQtView& view, Calc::ControlId id, const QLineEdit& edit) {
+// The caret and selection the user made in a line edit, handed to the calculator;
+// false while the line edit holds a text of its own edit that it has yet to report
+// (an undo moves the caret before it reports its text).
+bool ForwardCaret(TQtView& view, Calc::ControlId id, const QLineEdit& edit) {
+    if (FromQt(edit.text()) != view.Calculator().Box(id).Text()) return false;
     view.Forward([&] {
         Calc::TCalculator& calc = view.Calculator();
         if (edit.hasSelectedText()) {
@@ -55,6 +58,14 @@ void ForwardCaret(TQtView& view, Calc::ControlId id, const QLineEdit& edit) {
             calc.SetCaret(id, edit.cursorPosition());
         }
     });
+    return true;
+}
+
+// A text a user's edit left in a box; the caret stays where the edit put it
+// unless the calculator changed the text.
+void PasteKeepingCaret(Calc::TCalculator& calc, Calc::ControlId id, const std::string& text, int caret) {
+    calc.Paste(id, text);
+    if (calc.Box(id).Text() == text) calc.SetCaret(id, caret);
 }
 
 }  // namespace
@@ -74,23 +85,13 @@ void MirrorTextBox(QLineEdit& edit, const Calc::TTextBox& box) {
 }
 
 void TNumberEdit::CaretMoved() {
-    if (!hasFocus()) return;
-    // An edit of the line edit's own may move the caret before it reports its text.
-    if (FromQt(text()) != view_.Calculator().Form1.Text(id_)) return;
-    history_.CaretMoved();
-    ForwardCaret(view_, id_, *this);
+    if (hasFocus() && ForwardCaret(view_, id_, *this)) history_.CaretMoved();
 }
 
 void TNumberEdit::Edited(const QString& text) {
     // A paste, cut or Delete: the whole new text goes to the calculator.
     const int caret = cursorPosition();
-    Record(
-        [&] {
-            Calc::TCalculator& calc = view_.Calculator();
-            calc.Paste(id_, FromQt(text));
-            if (calc.Form1.Text(id_) == FromQt(text)) calc.SetCaret(id_, caret);
-        },
-        QString());
+    Record([&] { PasteKeepingCaret(view_.Calculator(), id_, FromQt(text), caret); }, QString());
 }
 
 TFieldSnapshot TNumberEdit::Current() const {
@@ -123,11 +124,7 @@ void TNumberEdit::Record(const std::function<void()>& edit, const QString& typed
 
 void TNumberEdit::Restore(const TFieldSnapshot& snapshot) {
     editing_ = true;
-    view_.Forward([&] {
-        Calc::TCalculator& calc = view_.Calculator();
-        calc.Paste(id_, snapshot.text);
-        if (calc.Form1.Text(id_) == snapshot.text) calc.SetCaret(id_, snapshot.caret);
-    });
+    view_.Forward([&] { PasteKeepingCaret(view_.Calculator(), id_, snapshot.text, snapshot.caret); });
     editing_ = false;
 }
 
@@ -203,11 +200,7 @@ TSpinBox::TSpinBox(TQtView& view, Calc::ControlId id, QWidget* parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         // A paste, cut or Delete; the caret stays where the edit left it.
         const int caret = lineEdit()->cursorPosition();
-        view_.Forward([&] {
-            Calc::TCalculator& calc = view_.Calculator();
-            calc.Paste(id_, FromQt(text));
-            if (ShownText() == text) calc.SetCaret(id_, caret);
-        });
+        view_.Forward([&] { PasteKeepingCaret(view_.Calculator(), id_, FromQt(text), caret); });
     });
     const auto caretMoved = [this] {
         if (hasFocus()) ForwardCaret(view_, id_, *lineEdit());

@@ -433,6 +433,12 @@ TEST_F(InteractionTest, RegisterSelectorLeftByTabIsBroughtIntoRange) {
     Ctrl(Qt::Key_V, QStringLiteral("\x16"));
     EXPECT_EQ(spin->ShownText(), QStringLiteral("15"));
     EXPECT_EQ(ModelText(ControlId::SpinEdit1), QStringLiteral("15"));
+    // Ctrl+Z takes the paste back in the box and in the calculator alike.
+    Ctrl(Qt::Key_Z, QStringLiteral("\x1a"));
+    EXPECT_EQ(spin->ShownText(), QStringLiteral("1"));
+    EXPECT_EQ(ModelText(ControlId::SpinEdit1), QStringLiteral("1"));
+    Ctrl(Qt::Key_V, QStringLiteral("\x16"));
+    EXPECT_EQ(ModelText(ControlId::SpinEdit1), QStringLiteral("15"));
     Key(Qt::Key_Tab);
     EXPECT_EQ(Model().Focus(), ControlId::RadioButton1);
     EXPECT_EQ(spin->ShownText(), QStringLiteral("10"));

@@ -36,10 +36,7 @@ void HeadlessDriver::ResizePlane(int clientWidth, int clientHeight) {
     calculator_->ResizePlane(clientWidth, clientHeight);
 }
 
-std::string HeadlessDriver::Text(ControlId control) {
-    if (control == ControlId::SetupSpinEdit1) return calculator_->Form2.SpinEdit1().Text();
-    return calculator_->Form1.Text(control);
-}
+std::string HeadlessDriver::Text(ControlId control) { return calculator_->Box(control).Text(); }
 
 bool HeadlessDriver::Enabled(ControlId control) {
     // The windows and the controls of the dialog and the plane window are never disabled.
