@@ -25,7 +25,17 @@ inline std::string Hex(long double x) {
     return buffer;
 }
 
-inline std::string Hex(const ComplexMath::TComplex& z) { return "(" + Hex(z.Re) + ", " + Hex(z.Im) + ")"; }
+// Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "(" + std::string.
+inline std::string HexPair(long double re, long double im) {
+    std::string text = "(";
+    text += Hex(re);
+    text += ", ";
+    text += Hex(im);
+    text += ')';
+    return text;
+}
+
+inline std::string Hex(const ComplexMath::TComplex& z) { return HexPair(z.Re, z.Im); }
 
 // How a call of the routine under test ended.
 struct Observed {

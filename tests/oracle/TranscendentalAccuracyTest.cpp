@@ -75,7 +75,7 @@ private:
 };
 
 std::string Hex(const BigComplex& z) {
-    return "(" + Oracle::Hex(z.re.ToExtended()) + ", " + Oracle::Hex(z.im.ToExtended()) + ")";
+    return Oracle::HexPair(z.re.ToExtended(), z.im.ToExtended());
 }
 
 // ---------------------------------------------------------------- complex, one operand
