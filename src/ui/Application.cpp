@@ -29,7 +29,8 @@ public:
 
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(ApplicationTitle);
-    QApplication::setApplicationDisplayName(ApplicationTitle);
+    // No display name: Qt would append it to every window title on X11, and each
+    // window's title is its caption alone.
     // Lets a Wayland compositor match the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.complexcalc.ComplexCalculator"));
     QApplication::setStyle(new TCalculatorStyle);

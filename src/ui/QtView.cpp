@@ -23,6 +23,7 @@
 #include "ui/Layout.h"
 #include "ui/PlaneWidget.h"
 #include "ui/Widgets.h"
+#include "ui/WindowPlacement.h"
 
 namespace Ui {
 
@@ -40,6 +41,10 @@ QString PlainCaption(const std::string& caption) {
 }
 
 namespace {
+
+// The plane window's outer size as laid out, its frame and menu bar included.
+constexpr int PlaneOuterWidth = 211;
+constexpr int PlaneOuterHeight = 249;
 
 // Setting an unchanged tooltip or accessible name still costs events, so every
 // property is compared first.
@@ -162,8 +167,8 @@ void TQtView::Start() {
     QObject::connect(qApp, &QApplication::focusChanged, mainWindow_,
                      [this](QWidget*, QWidget* now) { FocusMovedTo(now); });
     MirrorAll();
+    PlaceFrame(mainWindow_, QPoint(18, 60));
     mainWindow_->show();
-    mainWindow_->move(18, 60);
     Widget(ControlId::Edit2)->setFocus();
 }
 
@@ -316,7 +321,7 @@ void TQtView::BuildPlaneWindow() {
     QObject::connect(close, &QAction::triggered, window,
                      [this] { Forward([this] { calculator_->RunHandler("Plane.N1Click"); }); });
     actions_[static_cast<std::size_t>(ControlId::PlaneN1)] = close;
-    window->resize(211, 249);
+    window->resize(PlaneOuterWidth, PlaneOuterHeight);
 }
 
 void TQtView::RadioClicked(ControlId id) {
@@ -356,7 +361,12 @@ void TQtView::Mirror(ControlId id) {
     QWidget* widget = Widget(id);
     const Calc::TCalculator& calc = *calculator_;
     if (id == ControlId::MainWindow) {
-        if (client_->width() != calc.Form1.ClientWidth()) client_->setFixedSize(calc.Form1.ClientWidth(), ClientHeight);
+        if (client_->width() != calc.Form1.ClientWidth()) {
+            client_->setFixedSize(calc.Form1.ClientWidth(), ClientHeight);
+            // The keypad widens the window: it must not grow off its screen.
+            mainWindow_->layout()->activate();
+            KeepOnScreen(mainWindow_);
+        }
         return;
     }
     if (widget == nullptr) return;
@@ -401,23 +411,21 @@ void TQtView::ShowFaultReport(const std::string& text) { ShowBox(QMessageBox::Cr
 void TQtView::ShowSetupModal() {
     MirrorAll();
     Widget(ControlId::SetupSpinEdit1)->setFocus();
-    setupDialog_->move(200, 99);
+    PlaceFrame(setupDialog_, QPoint(200, 99));
     setupDialog_->exec();
 }
 
 void TQtView::PlaneVisibilityChanged() {
     if (calculator_->Form3.Visible()) {
-        planeWindow_->show();
         if (!planePlaced_) {
-            // The outer frame at 575, 270 with 211 x 249 pixels, once the frame is
-            // known; a size the window was given while hidden is kept.
-            if (planeWindow_->size() == QSize(211, 249)) {
-                const QSize frame = planeWindow_->frameGeometry().size() - planeWindow_->size();
-                planeWindow_->resize(QSize(211, 249) - frame);
-            }
-            planeWindow_->move(575, 270);
+            // The outer frame at 575, 270 with 211 x 249 pixels; a size the window
+            // was given while hidden is kept. Shown again, it stays where it was.
+            const bool laidOut = planeWindow_->size() == QSize(PlaneOuterWidth, PlaneOuterHeight);
+            PlaceFrame(planeWindow_, QPoint(575, 270),
+                       laidOut ? std::optional<QSize>(QSize(PlaneOuterWidth, PlaneOuterHeight)) : std::nullopt);
             planePlaced_ = true;
         }
+        planeWindow_->show();
     } else {
         planeWindow_->hide();
     }

@@ -1,0 +1,117 @@
+#include "ui/WindowPlacement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace Ui {
+
+namespace {
+
+// The frame's extents as the window manager reports them; none before the window
+// is framed, and none without a window manager.
+QMargins ReportedMargins(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (handle == nullptr || !window->isVisible()) return {};
+    return handle->frameMargins();
+}
+
+// A window not yet framed will most likely get the frame another of ours has.
+QMargins ExpectedMargins(const QWidget* window) {
+    const QMargins own = ReportedMargins(window);
+    if (!own.isNull()) return own;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const QMargins margins = ReportedMargins(other);
+        if (!margins.isNull()) return margins;
+    }
+    return {};
+}
+
+QRect AvailableArea(const QWidget* window, QPoint at) {
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (screen == nullptr) screen = window->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// Moved only as far as needed to lie inside the area; a frame larger than the area
+// keeps its top-left corner, and so its title bar, inside it.
+QRect Inside(QRect frame, const QRect& area) {
+    if (!area.isValid()) return frame;
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    frame.moveTopLeft(QPoint(x, y));
+    return frame;
+}
+
+// The client geometry that puts the outer frame at `frame` (kept on the screen),
+// given the frame's extents.
+QRect ClientFor(const QWidget* window, QPoint frame, const std::optional<QSize>& outerSize, const QMargins& margins) {
+    QSize client = window->size();
+    if (outerSize) client = outerSize->shrunkBy(margins).expandedTo(QSize(1, 1));
+    const QRect outer = Inside(QRect(frame, client.grownBy(margins)), AvailableArea(window, frame));
+    return QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), client);
+}
+
+// Waits for the window manager to frame the window, then puts the frame in place
+// once; it goes as soon as it has done so.
+class TFramePlacer : public QObject {
+public:
+    TFramePlacer(QWidget* window, QPoint frame, std::optional<QSize> outerSize)
+        : QObject(window), window_(window), frame_(frame), outerSize_(outerSize) {
+        setObjectName(QStringLiteral("FramePlacer"));
+        window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Show) Place();
+        return false;
+    }
+
+private:
+    void Place() {
+        const QMargins margins = ReportedMargins(window_);
+        if (margins.isNull()) return;
+        const QRect client = ClientFor(window_, frame_, outerSize_, margins);
+        if (client != window_->geometry()) window_->setGeometry(client);
+        window_->removeEventFilter(this);
+        if (QWindow* handle = window_->windowHandle()) handle->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* window_;
+    QPoint frame_;
+    std::optional<QSize> outerSize_;
+};
+
+}  // namespace
+
+void PlaceFrame(QWidget* window, QPoint frame, std::optional<QSize> outerSize) {
+    delete window->findChild<TFramePlacer*>(QStringLiteral("FramePlacer"), Qt::FindDirectChildrenOnly);
+    // A window sized by its layout takes that size only as the layout is activated.
+    if (window->layout() != nullptr) window->layout()->activate();
+    window->setGeometry(ClientFor(window, frame, outerSize, ExpectedMargins(window)));
+    window->winId();  // the placer watches the native window's exposure
+    new TFramePlacer(window, frame, outerSize);
+}
+
+void KeepOnScreen(QWidget* window) {
+    if (!window->isVisible()) return;
+    const QMargins margins = ReportedMargins(window);
+    const QRect client = window->geometry();
+    const QRect frame = client.marginsAdded(margins);
+    const QRect kept = Inside(frame, AvailableArea(window, frame.topLeft()));
+    if (kept != frame) window->setGeometry(client.translated(kept.topLeft() - frame.topLeft()));
+}
+
+}  // namespace Ui
