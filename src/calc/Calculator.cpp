@@ -151,8 +151,20 @@ std::string TCalculator::ClickRefusal(ControlId control) const {
 }
 
 void TCalculator::Click(ControlId control) {
+    if (TakesFocus(Info(control).kind)) MoveFocusTo(control);
+    Press(control);
+}
+
+void TCalculator::PressAccessLetter(ControlId control) {
+    if (SetupOpen() != InDialog(control)) return;
+    if (!InDialog(control) && control != ControlId::PlaneN1 && !Form1.State(control).enabled) return;
     const ControlKind kind = Info(control).kind;
-    if (TakesFocus(kind)) MoveFocusTo(control);
+    if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton) MoveFocusTo(control);
+    Press(control);
+}
+
+void TCalculator::Press(ControlId control) {
+    const ControlKind kind = Info(control).kind;
     switch (control) {
         case ControlId::SetupButton1: Form1.EntryPoint([&] { Form2.Button1Click(); }); return;
         case ControlId::PlaneN1: Form1.EntryPoint([&] { Form3.N1Click(); }); return;

@@ -47,6 +47,12 @@ public:
     std::string ClickRefusal(ControlId control) const;
     // A push button, check box (toggles), radio button (selects) or menu item.
     void Click(ControlId control);
+    // The control's access letter pressed (Alt and the letter): a menu item runs and
+    // a push button is clicked, the focus staying where it is, so that typing goes
+    // on where it was; a check box or radio button takes the focus and is clicked.
+    // A disabled control ignores its letter; a keypad key answers it even while the
+    // keypad is hidden, as it lies in the window all the same.
+    void PressAccessLetter(ControlId control);
     // A spin box left at `value` by its arrows (brought into its range).
     void SetSpin(ControlId spin, int value);
     // The control loses the keyboard focus (a spin box brings its text into range).
@@ -60,6 +66,8 @@ public:
     bool RunHandler(std::string_view name);
 
 private:
+    // What a click does once the focus has gone wherever it goes.
+    void Press(ControlId control);
     void TypeIntoField(ControlId field, char32_t key, const std::string& character);
 
     TView& view_;

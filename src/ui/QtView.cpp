@@ -17,9 +17,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 #include <map>
 #include <vector>
 
+#include "ui/AccessLetters.h"
 #include "ui/Layout.h"
 #include "ui/PlaneWidget.h"
 #include "ui/Widgets.h"
@@ -67,6 +69,12 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         if (!view_.Ended()) view_.Forward([this] { view_.Calculator().Click(ControlId::N3); });
         event->accept();
+    }
+    bool focusNextPrevChild(bool next) override {
+        QWidget* to = view_.NextOnTabPath(QApplication::focusWidget(), next);
+        if (to == nullptr) return QMainWindow::focusNextPrevChild(next);
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 
 private:
@@ -127,9 +135,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         view_.RadioKey([&] { QRadioButton::keyPressEvent(event); });
     }
+    // The whole rectangle the control is given reacts to the mouse, not only the
+    // circle and the caption's text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:
     TQtView& view_;
+};
+
+class TCheckBox : public QCheckBox {
+public:
+    explicit TCheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // QMessageBox settles its size only as it is shown, so it is centred there.
@@ -155,6 +174,7 @@ void ShowBox(QMessageBox::Icon icon, const std::string& text) {
 TQtView::TQtView() = default;
 
 TQtView::~TQtView() {
+    if (accessLetters_) qApp->removeEventFilter(accessLetters_.get());
     delete planeWindow_;
     delete mainWindow_;  // owns the dialog
 }
@@ -166,6 +186,8 @@ void TQtView::Start() {
     BuildPlaneWindow();
     QObject::connect(qApp, &QApplication::focusChanged, mainWindow_,
                      [this](QWidget*, QWidget* now) { FocusMovedTo(now); });
+    accessLetters_ = std::make_unique<TAccessLetters>(*this);
+    qApp->installEventFilter(accessLetters_.get());
     MirrorAll();
     PlaceFrame(mainWindow_, QPoint(18, 60));
     mainWindow_->show();
@@ -222,7 +244,7 @@ void TQtView::BuildMainWindow() {
                 case ControlKind::Field: widget = new TNumberEdit(*this, id, parent); break;
                 case ControlKind::SpinBox: widget = new TSpinBox(*this, id, parent); break;
                 case ControlKind::CheckBox: {
-                    auto* box = new QCheckBox(parent);
+                    auto* box = new TCheckBox(parent);
                     QObject::connect(box, &QCheckBox::clicked, box, [this, id] {
                         Forward([this, id] { calculator_->Click(id); });
                         Mirror(id);
@@ -266,6 +288,7 @@ void TQtView::BuildMainWindow() {
     };
     walk(client_);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    tabChain_ = chain;
 
     for (ControlId id : {ControlId::Close1, ControlId::N2, ControlId::N1, ControlId::N3}) {
         QAction* action = window->menuBar()->addAction(ToQt(Calc::Info(id).caption));
@@ -322,6 +345,89 @@ void TQtView::BuildPlaneWindow() {
                      [this] { Forward([this] { calculator_->RunHandler("Plane.N1Click"); }); });
     actions_[static_cast<std::size_t>(ControlId::PlaneN1)] = close;
     window->resize(PlaneOuterWidth, PlaneOuterHeight);
+}
+
+bool TQtView::OwnsWindow(const QWidget* window) const {
+    return window != nullptr && (window == mainWindow_ || window == setupDialog_ || window == planeWindow_);
+}
+
+std::optional<ControlId> TQtView::AccessLetterTarget(const QWidget* window, QChar letter) const {
+    for (int i = 0; i < Calc::ControlCount; ++i) {
+        const auto id = static_cast<ControlId>(i);
+        QString caption;
+        if (const QAction* action = Action(id)) {
+            const auto* bar = qobject_cast<const QWidget*>(action->parent());
+            if (bar == nullptr || bar->window() != window || !action->isEnabled()) continue;
+            caption = action->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(Widget(id))) {
+            if (button->window() != window || !button->isEnabled()) continue;
+            caption = button->text();
+        } else {
+            continue;
+        }
+        if (AccessLetterOf(caption) == letter) return id;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// A control the focus may go to by Tab: one that a user can see, so enabled,
+// shown and not lying outside the client area (the hidden keypad column).
+bool OnTabPath(const QWidget* widget, const QWidget* client) {
+    if (!widget->isEnabled() || !widget->isVisible() || !(widget->focusPolicy() & Qt::TabFocus)) return false;
+    const QRect place(widget->mapTo(client, QPoint(0, 0)), widget->size());
+    return client->rect().intersects(place);
+}
+
+// The radio buttons of one group share their parent.
+bool SameRadioGroup(const QWidget* a, const QWidget* b) {
+    return qobject_cast<const QRadioButton*>(a) != nullptr && qobject_cast<const QRadioButton*>(b) != nullptr &&
+           a->parentWidget() == b->parentWidget();
+}
+
+}  // namespace
+
+QWidget* TQtView::NextOnTabPath(QWidget* from, bool forward) const {
+    const auto count = static_cast<std::ptrdiff_t>(tabChain_.size());
+    if (count == 0) return nullptr;
+    std::ptrdiff_t at = -1;
+    for (QWidget* w = from; w != nullptr && at < 0; w = w->parentWidget()) {
+        const auto found = std::find(tabChain_.begin(), tabChain_.end(), w);
+        if (found != tabChain_.end()) at = found - tabChain_.begin();
+    }
+    if (at < 0) return nullptr;
+    const auto wrap = [count](std::ptrdiff_t i) { return ((i % count) + count) % count; };
+    // A group is one stop: step past the buttons of the group the focus is in.
+    std::ptrdiff_t i = at;
+    for (std::ptrdiff_t steps = 0; steps < count; ++steps) {
+        const std::ptrdiff_t next = wrap(forward ? i + 1 : i - 1);
+        if (!SameRadioGroup(tabChain_[static_cast<std::size_t>(next)], tabChain_[static_cast<std::size_t>(at)])) {
+            i = next;
+            break;
+        }
+        i = next;
+    }
+    for (std::ptrdiff_t steps = 0; steps < count; ++steps, i = wrap(forward ? i + 1 : i - 1)) {
+        QWidget* candidate = tabChain_[static_cast<std::size_t>(i)];
+        if (qobject_cast<QRadioButton*>(candidate) == nullptr) {
+            if (OnTabPath(candidate, client_)) return candidate;
+            continue;
+        }
+        // A radio group is entered at its selected button, or at its first one the
+        // focus may take when none is selected.
+        QWidget* entry = nullptr;
+        for (QWidget* member : tabChain_) {
+            if (!SameRadioGroup(member, candidate) || !OnTabPath(member, client_)) continue;
+            if (entry == nullptr) entry = member;
+            if (static_cast<QRadioButton*>(member)->isChecked()) {
+                entry = member;
+                break;
+            }
+        }
+        if (entry != nullptr) return entry;
+    }
+    return nullptr;
 }
 
 void TQtView::RadioClicked(ControlId id) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "calc/Calculator.h"
 #include "calc/View.h"
@@ -20,6 +21,7 @@ class QWidget;
 namespace Ui {
 
 class TPlaneWidget;
+class TAccessLetters;
 
 inline const QString ApplicationTitle = QStringLiteral("Калькулятор комплексных чисел");
 
@@ -53,6 +55,14 @@ public:
     // A click on a radio button, and a key pressed on one (see TRadioButton).
     void RadioClicked(Calc::ControlId id);
     void RadioKey(const std::function<void()>& press);
+
+    // True for the main window, the precision dialog and the plane window.
+    bool OwnsWindow(const QWidget* window) const;
+    // The enabled menu item or control of `window` whose access letter is `letter`
+    // (lower case), the first in the order of the controls.
+    std::optional<Calc::ControlId> AccessLetterTarget(const QWidget* window, QChar letter) const;
+    // The control that Tab (or Shift+Tab) moves the focus to from `from`, if any.
+    QWidget* NextOnTabPath(QWidget* from, bool forward) const;
 
     // Called when the main window has closed (the program ends, or, in the
     // scenario runner, the scenario's windows go).
@@ -88,6 +98,10 @@ private:
     std::optional<Calc::ControlId> deferredClick_;
     bool ended_ = false;
     bool planePlaced_ = false;
+    std::unique_ptr<TAccessLetters> accessLetters_;
+    // The main window's controls in tab order; the buttons of a radio group stand
+    // together, one stop of the path.
+    std::vector<QWidget*> tabChain_;
 };
 
 }  // namespace Ui

@@ -594,14 +594,12 @@ TEST_F(InteractionTest, AccessLettersPressTheirControls) {
 TEST_F(InteractionTest, AccessLetterOfADisabledKeyDoesNothing) {
     FocusOn(Field(ControlId::Edit2));
     ASSERT_FALSE(Button(ControlId::Button14)->isEnabled());
-    int lnClicks = 0, squareClicks = 0;
-    QObject::connect(Button(ControlId::Button14), &QAbstractButton::clicked, [&] { ++lnClicks; });
-    QObject::connect(Button(ControlId::Button17), &QAbstractButton::clicked, [&] { ++squareClicks; });
+    // ln of 0, were it run, would report the logarithm of zero.
     Key(Qt::Key_L, Qt::AltModifier, QStringLiteral("l"));
-    // Alt+Z after it: once its click has come, an ln click would have come before it.
+    EXPECT_FALSE(Model().Form1.FExactShown);
+    // Alt+Z after it: z^2 of 0 shows its result, so the keys have been handled.
     Key(Qt::Key_Z, Qt::AltModifier, QStringLiteral("z"));
-    EXPECT_TRUE(WaitFor([&] { return squareClicks == 1; }));
-    EXPECT_EQ(lnClicks, 0);
+    EXPECT_TRUE(WaitFor([&] { return Model().Form1.FExactShown; }));
     EXPECT_EQ(Field(ControlId::Edit2)->text(), QStringLiteral("0"));
     EXPECT_TRUE(boxes.empty());
 }
