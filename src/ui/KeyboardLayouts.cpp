@@ -1,9 +1,9 @@
 #include "ui/KeyboardLayouts.h"
 
-#include <QGuiApplication>
-#include <memory>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
+#include <QGuiApplication>
+#include <memory>
 
 namespace Ui {
 

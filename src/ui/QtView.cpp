@@ -375,7 +375,9 @@ namespace {
 // A control the focus may go to by Tab: one that a user can see, so enabled,
 // shown and not lying outside the client area (the hidden keypad column).
 bool OnTabPath(const QWidget* widget, const QWidget* client) {
-    if (!widget->isEnabled() || !widget->isVisible() || !(widget->focusPolicy() & Qt::TabFocus)) return false;
+    // The path itself decides what Tab reaches: Qt leaves some radio buttons
+    // without Qt::TabFocus, which kept the keypad's target selector off the path.
+    if (!widget->isEnabled() || !widget->isVisible() || widget->focusPolicy() == Qt::NoFocus) return false;
     const QRect place(widget->mapTo(client, QPoint(0, 0)), widget->size());
     return client->rect().intersects(place);
 }

@@ -74,9 +74,7 @@ private:
     double worst_ = 0;
 };
 
-std::string Hex(const BigComplex& z) {
-    return Oracle::HexPair(z.re.ToExtended(), z.im.ToExtended());
-}
+std::string Hex(const BigComplex& z) { return Oracle::HexPair(z.re.ToExtended(), z.im.ToExtended()); }
 
 // ---------------------------------------------------------------- complex, one operand
 

@@ -773,3 +773,106 @@ TEST_F(InteractionTest, EveryControlIsNamedForAssistiveTools) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ the Tab path
+
+// The controls Tab reaches, in order, from the Re field round to it again.
+std::vector<std::string> TabPath(Ui::TQtView& view, bool forward) {
+    std::vector<std::string> path;
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 80; ++i) {
+        forward ? qt_handleKeyEvent(QGuiApplication::focusWindow(), QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier,
+                                    QString(), false, 1)
+                : qt_handleKeyEvent(QGuiApplication::focusWindow(), QEvent::KeyPress, Qt::Key_Backtab,
+                                    Qt::ShiftModifier, QString(), false, 1);
+        QCoreApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        while (now != nullptr && now->objectName().isEmpty()) now = now->parentWidget();
+        if (now == nullptr) break;
+        path.push_back(now->objectName().toStdString());
+        // Every stop is a control a user can see, and the calculator follows it.
+        const QWidget* client = view.MainWindow()->centralWidget();
+        const QRect place(now->mapTo(client, QPoint(0, 0)), now->size());
+        EXPECT_TRUE(client->rect().contains(place)) << now->objectName().toStdString();
+        if (now == start || now->isAncestorOf(start)) break;
+    }
+    return path;
+}
+
+TEST_F(InteractionTest, TabWalksTheVisibleControlsWithEachRadioGroupOnce) {
+    const std::vector<std::string> hidden = {
+        "Edit3",        "Button3",  "Button8",   "Button9",   "Button10", "Button15", "Button16", "Button17",
+        "Button19",     "Button20", "Button21",  "Button22",  "Button23", "Button24", "Button25", "Button26",
+        "Edit1",        "Edit4",    "Button27",  "Button28",  "Button29", "Button30", "Button31", "Button32",
+        "Button34",     "Button35", "CheckBox1", "CheckBox2", "Button1",  "Button2",  "Button4",  "SpinEdit1",
+        "RadioButton1", "Button6",  "Button7",   "Button11",  "Button12", "Button5",  "Edit2"};
+    FocusOn(Field(ControlId::Edit2));
+    EXPECT_EQ(TabPath(*view, true), hidden);
+    // Shift+Tab walks the same stops backwards.
+    std::vector<std::string> backwards(hidden.rbegin() + 1, hidden.rend());
+    backwards.push_back("Edit2");
+    EXPECT_EQ(TabPath(*view, false), backwards);
+
+    // With the keypad shown, its column joins after Button5, the target selector
+    // entered at its selected button; after "Градус" is chosen the angle group is
+    // entered there.
+    view->Action(ControlId::N1)->trigger();
+    Click(Button(ControlId::RadioButton2), QPoint(5, 8));
+    Click(Button(ControlId::RadioButton4), QPoint(5, 8));
+    FocusOn(Field(ControlId::Edit2));
+    std::vector<std::string> shown = hidden;
+    std::replace(shown.begin(), shown.end(), std::string("RadioButton1"), std::string("RadioButton2"));
+    shown.pop_back();
+    for (const char* name :
+         {"Button13", "Button36", "Button37", "Button38", "Button39", "Button40", "Button41", "Button42", "Button43",
+          "Button44", "Button45", "Button46", "Button47", "RadioButton4", "Button48", "Button49", "Button50", "Edit2"})
+        shown.push_back(name);
+    const std::vector<std::string> walked = TabPath(*view, true);
+    EXPECT_EQ(walked, shown) << ::testing::PrintToString(std::vector<std::string>(walked.begin() + 30, walked.end()));
+}
+
+// ------------------------------------------------------------ access letters and the focus
+
+TEST_F(InteractionTest, AccessLetterOfAPushButtonLeavesTheFocusWhereItWas) {
+    FocusOn(Field(ControlId::Edit2));
+    Type(QStringLiteral("1"));
+    Key(Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+    EXPECT_TRUE(WaitFor([&] { return Field(ControlId::Edit2)->text().startsWith(QStringLiteral("0,84147")); }));
+    EXPECT_TRUE(Field(ControlId::Edit2)->hasFocus());
+    EXPECT_EQ(Model().Focus(), ControlId::Edit2);
+    Type(QStringLiteral("2"));
+    EXPECT_TRUE(Field(ControlId::Edit2)->text().endsWith(QStringLiteral("2")));
+
+    // A key of the hidden keypad: its digit goes to the target field (Re), and the
+    // focus stays in the Im field, where the next digits go.
+    FocusOn(Field(ControlId::Edit3));
+    Key(Qt::Key_3, Qt::AltModifier, QStringLiteral("3"));
+    EXPECT_TRUE(Field(ControlId::Edit3)->hasFocus());
+    EXPECT_EQ(Model().Focus(), ControlId::Edit3);
+    EXPECT_TRUE(Field(ControlId::Edit2)->text().endsWith(QStringLiteral("23")));
+    Type(QStringLiteral("4"));
+    EXPECT_EQ(Field(ControlId::Edit3)->text(), QStringLiteral("4"));
+}
+
+// ------------------------------------------------------------ clicks on check boxes and radio buttons
+
+TEST_F(InteractionTest, CheckBoxesAndRadioButtonsReactAnywhereInTheirRectangles) {
+    view->Action(ControlId::N1)->trigger();
+    struct Case {
+        ControlId control;
+        bool toggles;
+    };
+    const Case cases[] = {{ControlId::CheckBox1, true},     {ControlId::CheckBox2, true},
+                          {ControlId::RadioButton2, false}, {ControlId::RadioButton1, false},
+                          {ControlId::RadioButton4, false}, {ControlId::RadioButton5, false},
+                          {ControlId::RadioButton6, false}, {ControlId::RadioButton3, false}};
+    for (const Case& c : cases) {
+        QAbstractButton* button = Button(c.control);
+        SCOPED_TRACE(button->objectName().toStdString());
+        const bool before = Model().Form1.State(c.control).checked;
+        // Three pixels in from the right edge, far beyond the caption's text.
+        Click(button, QPoint(button->width() - 3, button->height() / 2));
+        EXPECT_EQ(Model().Form1.State(c.control).checked, c.toggles ? !before : true);
+        EXPECT_EQ(button->isChecked(), Model().Form1.State(c.control).checked);
+    }
+}
