@@ -2,6 +2,10 @@
 // sign and quarter-turn operations.
 #include "complex/ComplexMath.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace ComplexMath {
 
 void RaiseInvalidOperation() { throw InvalidOperation(); }
@@ -14,43 +18,89 @@ namespace {
 // from an earlier infinity, so one range test tells every fault of a chain.
 inline bool InRange(long double x) { return std::fabs(x) <= LDBL_MAX; }
 
-inline long double ScaledBack(long double x, int exponent) {
-    const long double r = std::scalbn(x, exponent);
+// A value m * 2^e whose exponent can neither overflow nor underflow: m is a signed
+// zero or 0.5 <= |m| < 1. Products, quotients and sums of such significands stay
+// near 1, far from both ends of the range, so the extended format rounds them to
+// 64 bits just as it would the unbounded values; only the final conversion can
+// overflow or go subnormal.
+struct Unbounded {
+    long double m;
+    int e;
+};
+
+inline Unbounded Normalized(long double m, int e) {
+    int shift = 0;
+    const long double f = std::frexp(m, &shift);
+    return {f, e + shift};
+}
+
+// For significands already within a factor of two of [0.5, 1): one exact doubling
+// or halving instead of a call of frexp.
+inline Unbounded NearlyNormalized(long double m, int e) {
+    const long double size = std::fabs(m);
+    if (size >= 1) return {m * 0.5L, e + 1};
+    if (size < 0.5L && size != 0) return {m * 2, e - 1};
+    return {m, e};
+}
+
+inline Unbounded Widened(long double x) { return Normalized(x, 0); }
+inline Unbounded Negated(Unbounded x) { return {-x.m, x.e}; }
+inline Unbounded Times(Unbounded x, Unbounded y) { return NearlyNormalized(x.m * y.m, x.e + y.e); }
+inline Unbounded Over(Unbounded x, Unbounded y) { return NearlyNormalized(x.m / y.m, x.e - y.e); }
+
+// 2^-k for the alignment of a sum: a product with one of them is exact.
+constexpr auto kDownshift = [] {
+    std::array<long double, 129> powers{};
+    long double p = 1;
+    for (long double& power : powers) {
+        power = p;
+        p /= 2;
+    }
+    return powers;
+}();
+
+Unbounded Plus(Unbounded x, Unbounded y) {
+    // Zeros first: their exponent means nothing, and +0 + -0 must give +0.
+    if (x.m == 0 || y.m == 0) {
+        if (y.m != 0) return y;
+        return x.m != 0 ? x : Unbounded{x.m + y.m, 0};
+    }
+    if (x.e < y.e) std::swap(x, y);
+    // A part 66 or more places below cannot move the rounding of the larger one, so
+    // the gap can be capped; the capped shift is exact and keeps the part's sign.
+    const int gap = std::min(x.e - y.e, 128);
+    const long double sum = x.m + y.m * kDownshift[gap];
+    // Only a cancellation takes the sum further than a factor of two below 0.5.
+    return std::fabs(sum) >= 0.25L ? NearlyNormalized(sum, x.e) : Normalized(sum, x.e);
+}
+
+// The one rounding to the format, to the subnormal grid where the value is that
+// small; a value beyond the range is an overflow.
+inline long double Narrowed(Unbounded x) {
+    const long double r = std::scalbn(x.m, x.e);
     if (!InRange(r)) RaiseOverflow();
     return r;
 }
 
-inline long double LargerMagnitude(long double a, long double b) { return std::fmax(std::fabs(a), std::fabs(b)); }
-
-// The quotient for divisors whose sum of squares leaves the normal range, or
-// numerators whose products overflow: the same formula on copies scaled by exact
-// powers of two, the quotient scaled back once at the end.
-void DivideScaled(TComplex& z, long double a, long double b, long double c, long double e) {
+// Where the divisor's squares leave the normal range or a product of the
+// numerator overflows: the same formula with no limit on the exponent, each
+// part rounded once at the end, so no part is lost beside a large one.
+[[gnu::noinline]] void DivideUnbounded(TComplex& z, long double a, long double b, long double c, long double e) {
     if (c == 0 && e == 0) RaiseInvalidOperation();
-    // Both operands take the divisor's scale, so z / z still cancels exactly; only a
-    // numerator that would then reach the top of the range gets a scale of its own.
-    const int k = std::ilogb(LargerMagnitude(c, e));
-    const long double m = LargerMagnitude(a, b);
-    const int j = (m != 0 && std::ilogb(m) - k >= 16380) ? std::ilogb(m) : k;
-    const long double c1 = std::scalbn(c, -k);
-    const long double e1 = std::scalbn(e, -k);
-    const long double a1 = std::scalbn(a, -j);
-    const long double b1 = std::scalbn(b, -j);
-    const long double d = c1 * c1 + e1 * e1;
-    const long double t = ScaledBack((a1 * c1 + b1 * e1) / d, j - k);
-    const long double im = ScaledBack((b1 * c1 - a1 * e1) / d, j - k);
+    const Unbounded wa = Widened(a), wb = Widened(b), wc = Widened(c), we = Widened(e);
+    const Unbounded d = Plus(Times(wc, wc), Times(we, we));
+    const long double t = Narrowed(Over(Plus(Times(wa, wc), Times(wb, we)), d));
+    const long double im = Narrowed(Over(Plus(Times(wb, wc), Negated(Times(wa, we))), d));
     z.Im = im;
     z.Re = t;
 }
 
-void InvertScaled(TComplex& z, long double a, long double b) {
+[[gnu::noinline]] void InvertUnbounded(TComplex& z, long double a, long double b) {
     if (a == 0 && b == 0) RaiseInvalidOperation();
-    const int k = std::ilogb(LargerMagnitude(a, b));
-    const long double a1 = std::scalbn(a, -k);
-    const long double b1 = std::scalbn(b, -k);
-    const long double d = a1 * a1 + b1 * b1;
-    z.Re = ScaledBack(a1 / d, -k);
-    z.Im = ScaledBack((-b1) / d, -k);
+    const Unbounded wa = Widened(a), wb = Widened(b);
+    const Unbounded d = Plus(Times(wa, wa), Times(wb, wb));
+    z.Re = Narrowed(Over(wa, d));
+    z.Im = Narrowed(Over(Negated(wb), d));
 }
 
 }  // namespace
@@ -87,7 +137,7 @@ void CDiv(TComplex& z, const TComplex& w) {
     const long double n1 = a * c + b * e;
     const long double n2 = b * c - a * e;
     if (!(d >= LDBL_MIN && d <= LDBL_MAX) || !InRange(n1) || !InRange(n2)) [[unlikely]] {
-        DivideScaled(z, a, b, c, e);
+        DivideUnbounded(z, a, b, c, e);
         return;
     }
     const long double t = n1 / d;
@@ -101,7 +151,7 @@ void CInv(TComplex& z) {
     const long double a = z.Re, b = z.Im;
     const long double d = a * a + b * b;
     if (!(d >= LDBL_MIN && d <= LDBL_MAX)) [[unlikely]] {
-        InvertScaled(z, a, b);
+        InvertUnbounded(z, a, b);
         return;
     }
     z.Re = Detail::Checked(a / d);

@@ -1,7 +1,10 @@
 // The exactly rounded routines against the reference arithmetic: every bit of
 // both parts, the kind of every fault and what a fault leaves in the destination.
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -31,7 +34,12 @@ public:
     template <typename Operands>
     void Check(const TComplex& before, const Prediction& expected, const Observed& actual, Operands operands) {
         ++cases_;
-        if (expected.scaled) ++scaled_;
+        if (expected.scaled) {
+            ++scaled_;
+            if (expected.fault) ++scaledFaults_;
+            if (!expected.fault && (IsSubnormal(expected.after.Re) || IsSubnormal(expected.after.Im)))
+                ++scaledSubnormal_;
+        }
         if (expected.fault) {
             ++faults_[static_cast<int>(*expected.fault)];
             if (!Oracle::SameBits(expected.after, before)) ++partial_;
@@ -55,14 +63,31 @@ public:
     int faults() const { return faults_[0] + faults_[1] + faults_[2]; }
     int results() const { return cases_ - faults(); }
     int scaled() const { return scaled_; }
+    int scaledFaults() const { return scaledFaults_; }
+    int scaledSubnormal() const { return scaledSubnormal_; }
     int partial() const { return partial_; }
+    int mismatches() const { return mismatches_; }
+
+    std::string Summary() const {
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "%s: %d operands, %d (%.1f %%) on the scaled path (%d of them faulted, %d with a "
+                      "subnormal part), %d overflow and %d invalid-operation faults in all, %d differences",
+                      routine_.c_str(), cases_, scaled_, 100.0 * scaled_ / cases_, scaledFaults_, scaledSubnormal_,
+                      faults(FaultKind::Overflow), faults(FaultKind::InvalidOperation), mismatches_);
+        return line;
+    }
 
 private:
+    static bool IsSubnormal(long double x) { return x != 0 && std::fabs(x) < LDBL_MIN; }
+
     std::string routine_;
     int cases_ = 0;
     int mismatches_ = 0;
     std::array<int, 3> faults_{};
     int scaled_ = 0;
+    int scaledFaults_ = 0;
+    int scaledSubnormal_ = 0;
     int partial_ = 0;
 };
 
@@ -202,6 +227,108 @@ TEST(ExactArithmeticOracle, CSqrtChainsTheModulusAndSignedRoots) {
     EXPECT_GT(agreement.faults(FaultKind::Overflow), 0);
 }
 
+// Operands over the whole exponent range, so that the quotients leave the plain
+// formula about half the time. There each part must be the formula carried out
+// with no limit on the exponent and rounded once at the end.
+constexpr int kWideOperands = 1000000;
+
+// One part beyond half the range, the other far below it, in either order.
+TComplex HugeAndTiny(Oracle::OperandSource& source) {
+    const long huge = 8192 + static_cast<long>(source.Below(8192));
+    const long tiny = Oracle::OperandSource::kLowestExponent + static_cast<long>(source.Below(16445 - 8192));
+    const long double h = source.WithExponent(huge), t = source.WithExponent(tiny);
+    return source.Coin() ? TComplex{h, t} : TComplex{t, h};
+}
+
+// Clustered parts whose quotient lands near the top or in the subnormal range.
+std::pair<TComplex, TComplex> QuotientNearAnEdge(Oracle::OperandSource& source) {
+    const long gap =
+        source.Coin() ? -16450 + static_cast<long>(source.Below(90)) : 16320 + static_cast<long>(source.Below(70));
+    for (;;) {
+        const long divisor = source.AnyExponent(), dividend = divisor + gap;
+        if (dividend < Oracle::OperandSource::kLowestExponent || dividend > Oracle::OperandSource::kHighestExponent)
+            continue;
+        return {source.Clustered(dividend), source.Clustered(divisor)};
+    }
+}
+
+// A dividend a few units from a real or imaginary multiple 2^s of the divisor,
+// so that one part of the numerator nearly or wholly cancels.
+TComplex NearMultiple(Oracle::OperandSource& source, const TComplex& w) {
+    for (;;) {
+        const int s = static_cast<int>(source.Below(401)) - 200;
+        TComplex z{std::scalbn(w.Re, s), std::scalbn(w.Im, s)};
+        if (!std::isfinite(z.Re) || !std::isfinite(z.Im)) continue;
+        if (source.Coin()) z = {-z.Im, z.Re};
+        long double& part = source.Coin() ? z.Re : z.Im;
+        for (unsigned steps = source.Below(4); steps > 0; --steps)
+            part = std::nextafter(part, source.Coin() ? LDBL_MAX : 0.0L);
+        return z;
+    }
+}
+
+std::pair<TComplex, TComplex> NextQuotient(Oracle::OperandSource& source) {
+    switch (source.Below(5)) {
+        case 0: return {source.NextComplex(), source.NextComplex()};
+        case 1: return {source.Clustered(source.AnyExponent()), source.Clustered(source.AnyExponent())};
+        case 2: return QuotientNearAnEdge(source);
+        case 3: {
+            const TComplex w = source.Clustered(source.AnyExponent());
+            return {NearMultiple(source, w), w};
+        }
+        default: return {source.Clustered(source.AnyExponent()), HugeAndTiny(source)};
+    }
+}
+
+TComplex NextToInvert(Oracle::OperandSource& source) {
+    switch (source.Below(5)) {
+        case 0: return source.NextComplex();
+        case 1: return source.Clustered(source.AnyExponent());
+        case 2: {
+            // Near either end of the range, where the reciprocal overflows or is subnormal.
+            const long depth = static_cast<long>(source.Below(150));
+            return source.Clustered(source.Coin() ? Oracle::OperandSource::kLowestExponent + depth
+                                                  : Oracle::OperandSource::kHighestExponent - depth);
+        }
+        case 3: return HugeAndTiny(source);
+        default: return {source.Subnormal(), source.Subnormal()};
+    }
+}
+
+TEST(UnboundedQuotientOracle, CDivBeyondThePlainFormulaRoundsEachPartOnce) {
+    Oracle::OperandSource source(0xC0FFEE09);
+    Agreement agreement("CDiv");
+    for (int i = 0; i < kWideOperands; ++i) {
+        const auto [z, w] = NextQuotient(source);
+        const Observed actual = Oracle::ObserveInPlace(z, [&](TComplex& d) { ComplexMath::CDiv(d, w); });
+        agreement.Check(z, Oracle::PredictCDiv(z, w), actual, [&] { return Operands(z, w); });
+    }
+    std::printf("%s\n", agreement.Summary().c_str());
+    agreement.ExpectNoMismatch();
+    EXPECT_GT(agreement.scaled(), kWideOperands / 3);
+    EXPECT_GT(agreement.cases() - agreement.scaled(), kWideOperands / 5);
+    EXPECT_GT(agreement.scaledFaults(), kWideOperands / 50);
+    EXPECT_GT(agreement.scaledSubnormal(), kWideOperands / 50);
+    EXPECT_GT(agreement.faults(FaultKind::InvalidOperation), 100);
+}
+
+TEST(UnboundedQuotientOracle, CInvBeyondThePlainFormulaRoundsEachPartOnce) {
+    Oracle::OperandSource source(0xC0FFEE0A);
+    Agreement agreement("CInv");
+    for (int i = 0; i < kWideOperands; ++i) {
+        const TComplex z = NextToInvert(source);
+        const Observed actual = Oracle::ObserveInPlace(z, [](TComplex& d) { ComplexMath::CInv(d); });
+        agreement.Check(z, Oracle::PredictCInv(z), actual, [&] { return Operands(z); });
+    }
+    std::printf("%s\n", agreement.Summary().c_str());
+    agreement.ExpectNoMismatch();
+    EXPECT_GT(agreement.scaled(), kWideOperands / 3);
+    EXPECT_GT(agreement.cases() - agreement.scaled(), kWideOperands / 5);
+    EXPECT_GT(agreement.scaledFaults(), kWideOperands / 50);
+    EXPECT_GT(agreement.scaledSubnormal(), kWideOperands / 50);
+    EXPECT_GT(agreement.partial(), 100);
+}
+
 // Hand-made operands at the fault boundaries. Each row states what must happen,
 // so that the oracle itself is checked as well as the routine.
 enum class Routine { CMul, CSqr, CDiv, CInv, CSqrt, CAbs };
@@ -275,8 +402,8 @@ const BoundaryCase kBoundaryCases[] = {
     {"CDivHugeDividendByHugeDivisor", Routine::CDiv, {kMax, -kMax}, {kMax, kMax}, Expect::Result, {}},
     {"CDivPlainSubnormalQuotient", Routine::CDiv, {LDBL_MIN, 0}, {0x1p20L, 0}, Expect::Result, {}},
     {"CDivDivisorSquaresAtLeastNormal", Routine::CDiv, {3, 5}, {0x1p-8191L, 0}, Expect::Result, {}},
-    // Dividend exponent 16379 and 16380 above the divisor's: scaled with the
-    // divisor, then by its own, where the tiny imaginary part goes subnormal.
+    // Dividend exponents 16379 and 16380 above the divisor's: a real part near the
+    // top of the range beside an imaginary part of 2^-10 that keeps all its bits.
     {"CDivDividendExponentGap16379",
      Routine::CDiv,
      {0xA000000000000000p8116L, 0xFFFFFFFFFFFFFFFFp-8273L},

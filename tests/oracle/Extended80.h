@@ -4,7 +4,12 @@
 // (64-bit significand, nearest with ties to even, gradual underflow), which is
 // what the x87 unit does for long double; no long double arithmetic is used.
 // Where the hardware operation would trap, a PredictedFault is thrown instead.
+//
+// Wide is the same 64-bit rounding with no limit on the exponent: it neither
+// overflows nor underflows until Narrow rounds it once to the format.
 #pragma once
+
+#include <mpfr.h>
 
 namespace Oracle {
 
@@ -32,5 +37,32 @@ long Exponent(long double x);
 // Sign-bit operations: exact, never a fault.
 long double Neg(long double x);
 long double Abs(long double x);
+
+class Wide {
+public:
+    explicit Wide(long double x);
+    Wide(const Wide& other);
+    Wide& operator=(const Wide& other);
+    ~Wide();
+
+    mpfr_ptr get() { return value_; }
+    mpfr_srcptr get() const { return value_; }
+
+private:
+    Wide();
+
+    mpfr_t value_;
+};
+
+// Each rounded to 64 bits, nearest with ties to even; signed zeros as IEEE 754
+// has them. The divisor must not be zero.
+Wide operator+(const Wide& x, const Wide& y);
+Wide operator-(const Wide& x, const Wide& y);
+Wide operator*(const Wide& x, const Wide& y);
+Wide operator/(const Wide& x, const Wide& y);
+Wide operator-(const Wide& x);
+
+// The one rounding to the format, subnormals included; beyond it: overflow.
+long double Narrow(const Wide& x);
 
 }  // namespace Oracle

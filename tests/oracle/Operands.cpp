@@ -94,6 +94,37 @@ ComplexMath::TComplex OperandSource::NextComplex() {
     return z;
 }
 
+long OperandSource::AnyExponent() {
+    return kLowestExponent + static_cast<long>(Below(static_cast<unsigned>(kHighestExponent - kLowestExponent + 1)));
+}
+
+long double OperandSource::WithExponent(long exponent) {
+    std::uint64_t significand = rng_();
+    if (Coin()) significand &= ~((std::uint64_t{1} << Below(63)) - 1);
+    if (exponent >= -16382) {
+        return FromFields(Coin(), static_cast<std::uint16_t>(0x3FFF + exponent), significand | kIntegerBit);
+    }
+    // A subnormal: the leading bit sits `exponent + 16445` places above the lowest.
+    const auto lead = static_cast<unsigned>(exponent - kLowestExponent);
+    const std::uint64_t top = std::uint64_t{1} << lead;
+    return FromFields(Coin(), 0, (significand & (top - 1)) | top);
+}
+
+ComplexMath::TComplex OperandSource::Clustered(long exponent) {
+    const auto near = [&] {
+        const long e = exponent + static_cast<long>(Below(141)) - 70;
+        return WithExponent(e < kLowestExponent ? kLowestExponent : e > kHighestExponent ? kHighestExponent : e);
+    };
+    ComplexMath::TComplex z{near(), near()};
+    switch (Below(10)) {
+        case 0: z.Im = Coin() ? z.Re : -z.Re; break;
+        case 1: z.Im = Coin() ? 0.0L : -0.0L; break;
+        case 2: z.Re = Coin() ? 0.0L : -0.0L; break;
+        default: break;
+    }
+    return z;
+}
+
 long double OperandSource::InRange(long double lo, long double hi) {
     const int low = std::ilogb(lo), high = std::ilogb(hi);
     for (;;) {

@@ -28,6 +28,18 @@ public:
     // Parts drawn by Next(), sometimes tied together (equal magnitudes, a zero part).
     ComplexMath::TComplex NextComplex();
 
+    // Exponents in the ilogb convention, from the least subnormal's -16445 to 16383.
+    static constexpr long kLowestExponent = -16445;
+    static constexpr long kHighestExponent = 16383;
+    long AnyExponent();  // uniform over the whole range, subnormals included
+
+    // A random significand (often a short one) and sign at this exponent.
+    long double WithExponent(long exponent);
+
+    // Parts within 70 places of the exponent, sometimes a zero part or equal
+    // magnitudes: the products of two such numbers meet at every alignment.
+    ComplexMath::TComplex Clustered(long exponent);
+
     // A random magnitude in [lo, hi] (0 < lo < hi) with a full random
     // significand, and a random sign.
     long double InRange(long double lo, long double hi);

@@ -31,8 +31,6 @@ long double HalfSum(long double u, long double m) {
     }
 }
 
-long double Larger(long double x, long double y) { return Abs(x) >= Abs(y) ? Abs(x) : Abs(y); }
-
 // Runs the steps on a copy of the destination; a fault keeps what was written.
 template <typename Steps>
 Prediction Run(TComplex z, Steps steps) {
@@ -99,20 +97,13 @@ Prediction PredictCDiv(TComplex z, TComplex w) {
             p.after.Re = t;
             return;
         }
-        // Scaled: the divisor by its own exponent and the dividend by the same
-        // one, so that z / z cancels exactly, unless the dividend is so much
-        // larger that it would leave the range, when it is scaled by its own.
+        // Beyond the plain formula: the same steps with no limit on the exponent,
+        // each part rounded once to the format at the end.
         p.scaled = true;
-        const long k = Exponent(Larger(c, e));
-        const long double m = Larger(a, b);
-        const long j = (m != 0 && Exponent(m) - k >= kDividendExponentGap) ? Exponent(m) : k;
-        const long double cs = Scale(c, -k), es = Scale(e, -k);
-        const long double as = Scale(a, -j), bs = Scale(b, -j);
-        const long double ds = Add(Mul(cs, cs), Mul(es, es));
-        const long double ts = Div(Add(Mul(as, cs), Mul(bs, es)), ds);
-        const long double ims = Div(Sub(Mul(bs, cs), Mul(as, es)), ds);
-        const long double re = Scale(ts, j - k);
-        const long double im = Scale(ims, j - k);
+        const Wide wa(a), wb(b), wc(c), we(e);
+        const Wide wd = wc * wc + we * we;
+        const long double re = Narrow((wa * wc + wb * we) / wd);
+        const long double im = Narrow((wb * wc - wa * we) / wd);
         p.after.Im = im;
         p.after.Re = re;
     });
@@ -136,11 +127,10 @@ Prediction PredictCInv(TComplex z) {
             return;
         }
         p.scaled = true;
-        const long k = Exponent(Larger(a, b));
-        const long double as = Scale(a, -k), bs = Scale(b, -k);
-        const long double ds = Add(Mul(as, as), Mul(bs, bs));
-        p.after.Re = Scale(Div(as, ds), -k);
-        p.after.Im = Scale(Div(Neg(bs), ds), -k);
+        const Wide wa(a), wb(b);
+        const Wide wd = wa * wa + wb * wb;
+        p.after.Re = Narrow(wa / wd);
+        p.after.Im = Narrow(-wb / wd);
     });
 }
 

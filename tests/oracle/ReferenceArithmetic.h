@@ -16,7 +16,7 @@ using ComplexMath::TComplex;
 struct Prediction {
     std::optional<FaultKind> fault;
     TComplex after;
-    bool scaled = false;  // CDiv and CInv: the scaled formula was taken
+    bool scaled = false;  // CDiv and CInv: the plain formula left the range
 };
 
 struct RealPrediction {
@@ -31,10 +31,8 @@ Prediction PredictCDiv(TComplex z, TComplex w);
 Prediction PredictCInv(TComplex z);
 Prediction PredictCSqrt(TComplex z);
 
-// Thresholds of the scaled division: below the least normal the squares of the
-// divisor have lost bits; a dividend whose exponent exceeds the divisor's by
-// this much or more is scaled by its own exponent.
+// Below the least normal the squares of the divisor have lost bits, and the
+// quotient leaves the plain formula.
 inline constexpr long double kLeastNormal = 0x1p-16382L;
-inline constexpr long kDividendExponentGap = 16380;
 
 }  // namespace Oracle

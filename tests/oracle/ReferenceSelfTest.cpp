@@ -92,4 +92,56 @@ TEST(ReferenceArithmetic, ReportsTheFaultsOfTheNumericModel) {
     EXPECT_EQ(Oracle::Exponent(0.75L), -1);
 }
 
+// The unbounded values: a chain that leaves the range in between and comes back
+// loses nothing, and the final rounding matches the unit's scalbn, which the test
+// above checks against the reference.
+TEST(ReferenceArithmetic, WideValuesLeaveTheRangeAndNarrowOnce) {
+    using Oracle::Narrow;
+    using Oracle::Wide;
+    const auto narrowed = [](const Wide& x) {
+        long double r = 0;
+        const auto fault = FaultOf([&] { r = Narrow(x); });
+        return fault ? std::optional<long double>() : std::optional<long double>(r);
+    };
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(LDBL_MAX) * Wide(4) / Wide(8)), LDBL_MAX / 2));
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(LDBL_TRUE_MIN) / Wide(0x1p100L) * Wide(0x1p100L)), LDBL_TRUE_MIN));
+    EXPECT_FALSE(narrowed(Wide(LDBL_MAX) * Wide(2)));
+    // Half the least subnormal ties to zero, with the sign of the value.
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(-LDBL_TRUE_MIN) / Wide(2)), -0.0L));
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(LDBL_TRUE_MIN) * Wide(0x3p-1L)), 2 * LDBL_TRUE_MIN));
+    // IEEE 754 zeros: exact cancellation and +0 + -0 give +0, -0 - +0 gives -0.
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(0x1p-16000L) - Wide(0x1p-16000L)), 0.0L));
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(-0.0L) + Wide(0.0L)), 0.0L));
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(-0.0L) - Wide(0.0L)), -0.0L));
+    // The quotient is rounded to 64 bits first: 1/3 then ends in a half on the
+    // subnormal grid and goes to the even neighbour.
+    EXPECT_TRUE(Oracle::SameBits(*narrowed(Wide(1) / Wide(3) * Wide(0x1p-16381L)), 0x5555555555555556p-16445L));
+
+    Oracle::OperandSource source(0x5E1F7E58);
+    int mismatches = 0, subnormals = 0, overflows = 0;
+    for (int i = 0; i < kOperations; ++i) {
+        const long double x = source.Next();
+        // x * 2^n by a detour of 2^16000 up or down, far outside the range; half
+        // the shifts aim at the subnormals.
+        if (x == 0) continue;
+        const int n = source.Coin() ? static_cast<int>(source.Below(64001)) - 32000
+                                    : -16450 + static_cast<int>(source.Below(90)) - std::ilogb(x);
+        const long double detour = source.Coin() ? 0x1p16000L : 0x1p-16000L;
+        const auto power = [](int e) { return Wide(std::scalbn(1.0L, e)); };
+        const Wide chain = Wide(x) * Wide(detour) * power(n / 3) / Wide(detour) * power(n / 3) * power(n - 2 * (n / 3));
+        const long double native = std::scalbn(x, n);
+        const auto predicted = narrowed(chain);
+        if (std::isinf(native)) ++overflows;
+        if (native != 0 && std::fabs(native) < LDBL_MIN) ++subnormals;
+        const bool agree = std::isinf(native) ? !predicted : (predicted && Oracle::SameBits(*predicted, native));
+        if (!agree && ++mismatches <= 10) {
+            ADD_FAILURE() << "Narrow(" << Oracle::Hex(x) << " * 2^" << n << "): scalbn " << Oracle::Hex(native)
+                          << ", reference " << (predicted ? Oracle::Hex(*predicted) : "Overflow");
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(overflows, kOperations / 20);
+    EXPECT_GT(subnormals, kOperations / 4);
+}
+
 }  // namespace

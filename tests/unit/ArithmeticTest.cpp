@@ -44,8 +44,9 @@ TEST(ComplexArithmetic, OneObjectAsBothOperands) {
     z = {3, 4};
     CSub(z, z);
     EXPECT_TRUE(SameComplex({0, 0}, z));
-    for (TComplex w : {TComplex{3, 4}, TComplex{1e3000L, -1e-3000L}, TComplex{1e-3000L, 1e-3000L},
-                       TComplex{-1e4900L, 1e4900L}, TComplex{0x1p-16445L, 0}, TComplex{0, -7}}) {
+    for (TComplex w :
+         {TComplex{3, 4}, TComplex{1e3000L, -1e-3000L}, TComplex{1e-3000L, 1e-3000L}, TComplex{-1e4900L, 1e4900L},
+          TComplex{0x1p-16445L, 0}, TComplex{0, -7}, TComplex{1e2500L, 1e-2500L}, TComplex{0x1p-16445L, -1e4000L}}) {
         SCOPED_TRACE(TestSupport::Hex(w.Re) + " " + TestSupport::Hex(w.Im));
         CDiv(w, w);
         EXPECT_TRUE(SameComplex({1, 0}, w));
@@ -107,6 +108,70 @@ TEST(ComplexDivision, ScaledWhereTheSquaresLeaveTheRange) {
         EXPECT_TRUE(WithinUlps(row.expected.Re, z.Re, 3));
         EXPECT_TRUE(WithinUlps(row.expected.Im, z.Im, 3));
     }
+}
+
+// Beyond the plain formula each part is the formula itself with no limit on the
+// exponent, rounded once at the end: a part in range is never lost beside a huge
+// one. Rows with a tolerance of 0 are exact and compared bit for bit, zeros with
+// their sign; the decimal rows come from rounded operands.
+struct UnboundedRow {
+    const char* name;
+    TComplex z, w;  // CInv rows leave w empty
+    TComplex expected;
+    long double ulps;
+};
+
+::testing::AssertionResult Matches(long double expected, long double actual, long double ulps) {
+    if (ulps == 0 || expected == 0) return SameBits(expected, actual);
+    return WithinUlps(expected, actual, ulps);
+}
+
+TEST(ComplexDivision, EachPartOfTheUnboundedFormulaIsRoundedOnce) {
+    const UnboundedRow quotients[] = {
+        {"tiny part beside a huge divisor part", {0, 1e4000L}, {1e2500L, 1e-2500L}, {1e-3500L, 1e1500L}, 2},
+        {"mirrored", {0, 1e4000L}, {1e-2500L, 1e2500L}, {1e1500L, 1e-3500L}, 2},
+        {"powers of two", {0, 0x1p13300L}, {0x1p8300L, 0x1p-8300L}, {0x1p-11600L, 0x1p5000L}, 0},
+        {"powers of two, mirrored", {0, 0x1p13300L}, {0x1p-8300L, 0x1p8300L}, {0x1p5000L, 0x1p-11600L}, 0},
+        // 1.5 and -2.5 least subnormals: ties, rounded to the even neighbour.
+        {"subnormal tie rounds up", {0, 0x3p8454L}, {0x1p8300L, 0x1p-8300L}, {0x1p-16444L, 0x3p154L}, 0},
+        {"subnormal tie rounds down", {0, -0x5p8454L}, {0x1p8300L, 0x1p-8300L}, {-0x1p-16444L, -0x5p154L}, 0},
+        {"vanishing parts keep their signs", {0, -0x1p-10000L}, {0x1p8200L, -0x1p-16400L}, {0, -0.0L}, 0},
+        {"squares below the subnormals", {1, 0}, {0x1p-8300L, 0x1p-16400L}, {0x1p8300L, -0x1p200L}, 0},
+    };
+    for (const UnboundedRow& row : quotients) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        CDiv(z, row.w);
+        EXPECT_TRUE(Matches(row.expected.Re, z.Re, row.ulps));
+        EXPECT_TRUE(Matches(row.expected.Im, z.Im, row.ulps));
+    }
+    const UnboundedRow reciprocals[] = {
+        {"huge real part", {1e2500L, 1e-2500L}, {}, {1e-2500L, -0.0L}, 2},
+        {"huge imaginary part", {1e-2500L, 1e2500L}, {}, {0, -1e-2500L}, 2},
+        {"powers of two", {0x1p9000L, -0x1p2000L}, {}, {0x1p-9000L, 0x1p-16000L}, 0},
+        // 1/3 rounded to 64 bits ends in a half on the subnormal grid, which goes
+        // to the even neighbour: 0x...555 would be the exact quotient rounded once.
+        {"subnormal from the 64-bit quotient", {0x3p16381L, 0}, {}, {0x5555555555555556p-16445L, -0.0L}, 0},
+    };
+    for (const UnboundedRow& row : reciprocals) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        CInv(z);
+        EXPECT_TRUE(Matches(row.expected.Re, z.Re, row.ulps));
+        EXPECT_TRUE(Matches(row.expected.Im, z.Im, row.ulps));
+    }
+}
+
+TEST(ComplexDivision, UnboundedPartBeyondTheRangeFaultsAndWritesNothing) {
+    // 2^8100 i / (2^-8300 + 2^-16400 i) = 2^8300 + 2^16400 i: the real part fits,
+    // the imaginary part does not, and the quotient writes neither. A dividend
+    // 2^17 smaller puts the imaginary part at the top binade.
+    TComplex z{0, 0x1p8100L};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CDiv(z, TComplex{0x1p-8300L, 0x1p-16400L}); }));
+    EXPECT_TRUE(SameComplex({0, 0x1p8100L}, z));
+    z = {0, 0x1p8083L};
+    CDiv(z, TComplex{0x1p-8300L, 0x1p-16400L});
+    EXPECT_TRUE(SameComplex({0x1p8283L, 0x1p16383L}, z));
 }
 
 TEST(ComplexDivision, UnscaledResultsStayBitIdentical) {
