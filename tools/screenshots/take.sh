@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # take.sh [DIR]: the README's screenshots (DIR defaults to docs/), taken from the
 # real program as a user sees it: build/release/src/ui/complex-calculator on a
-# private Xvfb with openbox (scripts/x11/private-x), the Russian keyboard layout, driven by real X input (xdotool), each window captured with its
-# window manager's frame (ImageMagick's import). Build first:
+# private Xvfb with openbox (scripts/x11/private-x), the Russian keyboard layout,
+# driven by real X input (xdotool), each window captured with its window manager's frame (ImageMagick's import). Build first:
 # cmake --preset release && cmake --build --preset release
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,8 +12,7 @@ binary=${BINARY:-build/release/src/ui/complex-calculator}
 [ -x "$binary" ] || { echo "take.sh: $binary is missing; build the release preset first" >&2; exit 1; }
 
 # Once more on the private X server, with the window manager and the Russian
-# layout alone: beside a Latin group, Qt also takes Alt+К (the key R) for Alt+R,
-# the access key of the button "Re".
+# layout, so that the menu's Cyrillic access letters are typed as they stand.
 if [ -z "${TAKE_SH_ON_PRIVATE_X:-}" ]; then
   TAKE_SH_ON_PRIVATE_X=1 exec scripts/x11/private-x --wm --layout ru -- "$0" "$out"
 fi
@@ -104,5 +103,6 @@ capture "$plane" "$out/plane-window.png"
 xdotool windowactivate --sync "$main"
 known=$(windows)
 xdotool key --clearmodifiers alt+Cyrillic_te
-dialog=$(new_window "$known")
+# Found by its title: a dialog's window may be mapped before its frame is.
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Установки$' | head -1)
 capture "$dialog" "$out/precision-dialog.png"
