@@ -52,6 +52,15 @@ def wait_for(probe, timeout=5.0, interval=0.02):
         time.sleep(interval)
 
 
+# What a check that something does NOT happen waits first: longer than the 100 ms
+# in which Qt animates the click of an access letter before it runs it.
+SETTLE = 0.5
+
+
+def settle():
+    time.sleep(SETTLE)
+
+
 def number(text):
     """Reads a field text in the calculator's form (decimal comma, E exponent)."""
     try:
@@ -412,6 +421,20 @@ class Accessibility:
             return f"{self.role(obj)} '{self.name(obj)}' at {x},{y} {w}x{h}"
         except Exception as error:
             return f"an object that went away ({error})"
+
+
+def path_difference(got, expected):
+    """Where two sequences of names part, for a failure message."""
+    for i, (g, e) in enumerate(zip(got, expected)):
+        if g != e:
+            break
+    else:
+        i = min(len(got), len(expected))
+    missing = [e for e in expected if e not in got]
+    extra = [g for g in got if g not in expected]
+    where = (f"step {i + 1}: expected {expected[i] if i < len(expected) else 'the end'}, "
+             f"got {got[i] if i < len(got) else 'the end'}")
+    return f"first difference at {where}; missing {missing}; not expected {extra}"
 
 
 def inside(rect, area):
@@ -817,24 +840,34 @@ class Session:
     def wait_width(self, width, timeout=3.0):
         return bool(wait_for(lambda: self.client_width() == width, timeout))
 
-    def clear_and_type(self, which, text):
-        """Clears every field with "АС", then types text into the field by keyboard."""
-        self.click_control(self.control("push button", "АС"))
-        if not self.wait_text("Re", lambda t: t == "0")[0]:
-            raise RuntimeError("АС did not clear the Re field")
+    def focus_field(self, which):
+        """Clicks into a number field and waits for it to have the focus."""
         self.click_control(self.field(which))
         ok, _ = self.wait_focus(lambda o: self.same(o, self.field(which)))
         if not ok:
             raise RuntimeError(f"the {which} field did not take the focus")
-        self.x.type_text(text)
-        ok, last = self.wait_text(which, lambda t: t == text)
-        if not ok:
-            raise RuntimeError(f"typing {text!r} into {which} gave {last!r}")
+
+    def enter(self, re, im="0"):
+        """Clears every field with "АС", then types the two parts by keyboard, with
+        the us group active; the Im field keeps the focus when im is typed."""
+        self.x.lock_group(0)
+        self.click_control(self.control("push button", "АС"))
+        if not self.wait_text("Re", lambda t: t == "0")[0]:
+            raise RuntimeError("АС did not clear the Re field")
+        for which, text in (("Re", re), ("Im", im)):
+            if text == "0":
+                continue
+            self.focus_field(which)
+            self.x.type_text(text)
+            ok, last = self.wait_text(which, lambda t: t == text)
+            if not ok:
+                raise RuntimeError(f"typing {text!r} into {which} gave {last!r}")
 
 
 def main(title, body, **session_args):
     """Runs body(session, report) in a fresh session on the program named by the
-    first argument; exits with the report's status."""
+    first argument; exits with the report's status. One session a process: the
+    accessibility library keeps the first bus it met."""
     report = Report(title)
     try:
         with Session(sys.argv[1], report=report, **session_args) as session:
