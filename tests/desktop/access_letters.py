@@ -39,10 +39,6 @@ RU_LETTER = {"s": "ы", "c": "с", "t": "е", "l": "д", "e": "у", "z": "я", "
 MENU_LETTERS = {"т", "к", "п", "в"}
 
 
-def parse(text):
-    return d.number(text) if text is not None else None
-
-
 def check_function_key(s, report, group, key, caption, re, im, function):
     s.enter(re, im)
     z = complex(d.number(re), d.number(im))

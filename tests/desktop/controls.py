@@ -115,3 +115,11 @@ def tab_path(keypad_shown):
         inner = control.tab if control.parent else -1
         stops.append(((outer, inner), control))
     return [control for _, control in sorted(stops, key=lambda item: item[0])]
+
+
+def tab_cycle(keypad_shown, backwards=False):
+    """The keys of the controls that Tab (Shift+Tab backwards) focuses one after the
+    other from the Re field on, ending on the Re field again."""
+    path = [c.key for c in tab_path(keypad_shown)]
+    start, rest = path[0], path[1:]
+    return (list(reversed(rest)) if backwards else rest) + [start]

@@ -1,11 +1,11 @@
 """Shared harness of the desktop tests.
 
 A session starts a private X server (Xvfb), the openbox window manager with the
-configuration beside this file, the keyboard layouts us and ru, optionally a
-session D-Bus with the accessibility bus, and then the calculator on the xcb
-platform. The tests drive it with X input events only (XTest, by keycode) and
-read it back from outside: window properties and geometry through Xlib, the
-widgets through AT-SPI.
+configuration beside this file, the keyboard layouts us and ru, a session D-Bus
+with the accessibility bus, and then the calculator on the xcb platform. The
+tests drive it with X input events only (XTest, by keycode) and read it back
+from outside: window properties and geometry through Xlib, the widgets through
+AT-SPI.
 """
 
 import ctypes
@@ -34,10 +34,7 @@ BOX_TITLE = "Калькулятор комплексных чисел"
 # Window kinds are told apart by the start of their titles, which stays the same
 # whether or not the toolkit appends something to it.
 MAIN, DIALOG, PLANE, BOX = "main window", "dialog", "plane window", "message box"
-
-
-class Timeout(Exception):
-    pass
+MAIN_START = MAIN_TITLE[:31]  # "Калькулятор комплексных чисел z"
 
 
 def wait_for(probe, timeout=5.0, interval=0.02):
@@ -448,7 +445,7 @@ def inside(rect, area):
 
 def _clean_environment(base):
     env = {k: v for k, v in base.items()
-           if not k.startswith(("QT_", "XDG_", "DBUS_", "AT_SPI", "GTK_", "XMODIFIERS", "DISPLAY"))}
+           if not k.startswith(("QT_", "XDG_", "DBUS_", "AT_SPI", "GTK_", "XMODIFIERS", "DISPLAY", "WAYLAND_"))}
     env.pop("XAUTHORITY", None)
     return env
 
@@ -456,14 +453,12 @@ def _clean_environment(base):
 class Session:
     """One private desktop: X server, window manager, keyboard, buses and the program."""
 
-    def __init__(self, program, screen=(1024, 768), scale=None, accessibility=True, report=None):
+    def __init__(self, program, screen=(1024, 768), scale=None):
         self.program = program
         self.screen = screen
         self.scale = scale
         # AT-SPI gives places in Qt's logical pixels; X works in device pixels.
         self.ratio = float(scale) if scale else 1.0
-        self.accessibility = accessibility
-        self.report = report
         self.processes = []
         self.dir = None
         self.x = None
@@ -505,6 +500,9 @@ class Session:
         for sub in ("home", "config", "cache", "data"):
             os.mkdir(os.path.join(self.dir, sub))
         self.env = _clean_environment(os.environ)
+        # This process reads the program's accessibility bus: nothing of the machine's.
+        for key in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
+            os.environ.pop(key, None)
         self.env.update({
             "HOME": os.path.join(self.dir, "home"),
             "XDG_RUNTIME_DIR": self.dir,
@@ -517,8 +515,7 @@ class Session:
         self._start_x()
         self._start_window_manager()
         self._set_keyboard()
-        if self.accessibility:
-            self._start_buses()
+        self._start_buses()
         self._start_program()
 
     def _start_x(self):
@@ -584,20 +581,18 @@ class Session:
     def _start_program(self):
         env = dict(self.env)
         env["QT_QPA_PLATFORM"] = "xcb"
-        if self.accessibility:
-            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         if self.scale:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         self.calc = self._spawn([self.program], env, "calc.log")
         if not self.window(MAIN, timeout=15):
             raise RuntimeError("the main window did not appear: " + self.log("calc.log"))
-        if self.accessibility:
-            self.a11y = Accessibility(self.calc.pid)
-            if not wait_for(lambda: self.a11y.frame(MAIN_TITLE[:31]), 15, 0.05):
-                raise RuntimeError("the calculator did not appear on the accessibility bus")
-            self._main_objects = None
-            self._found = {}
-        # The window manager has framed the window and Qt has given the focus.
+        self.a11y = Accessibility(self.calc.pid)
+        if not wait_for(lambda: self.a11y.frame(MAIN_START), 15, 0.05):
+            raise RuntimeError("the calculator did not appear on the accessibility bus")
+        self._main_objects = None
+        self._found = {}
+        # The window manager has framed the window.
         wait_for(lambda: self.x.frame_extents(self.window(MAIN)) is not None, 5)
 
     def stop(self):
@@ -632,7 +627,7 @@ class Session:
             if not pid or pid[0] != self.calc.pid:
                 continue
             title = self.x.text(w, "_NET_WM_NAME") or ""
-            if title.startswith(MAIN_TITLE[:31]):
+            if title.startswith(MAIN_START):
                 kind = MAIN
             elif title.startswith(DIALOG_TITLE):
                 kind = DIALOG
@@ -670,7 +665,7 @@ class Session:
     # The main window through AT-SPI -------------------------------------------
 
     def main_frame(self):
-        return self.a11y.frame(MAIN_TITLE[:31])
+        return self.a11y.frame(MAIN_START)
 
     def main_objects(self):
         if not self._main_objects:
@@ -688,9 +683,9 @@ class Session:
         raise LookupError(f"no {role} '{name}'")
 
     def field(self, which):
-        names = {"Re": "Введите действительную часть", "Im": "Введите мнимую часть",
-                 "abs": "Введите модуль", "arg": "Введите аргумент"}
-        return self.control("text", names[which])
+        """A number field by its part: "Re", "Im", "abs" or "arg"."""
+        keys = {"Re": "Edit2", "Im": "Edit3", "abs": "Edit1", "arg": "Edit4"}
+        return self.find(controls.CONTROLS[keys[which]])
 
     def field_text(self, which):
         return self.a11y.text(self.field(which))
@@ -796,7 +791,7 @@ class Session:
                     name, role = self.a11y.name(frame), self.a11y.role(frame)
                 except Exception:
                     continue
-                if role == "tool tip" or name.startswith((MAIN_TITLE[:31], DIALOG_TITLE, "Плоскость")):
+                if role == "tool tip" or name.startswith((MAIN_START, DIALOG_TITLE, "Плоскость")):
                     continue
                 return frame
             return None
@@ -864,13 +859,31 @@ class Session:
                 raise RuntimeError(f"typing {text!r} into {which} gave {last!r}")
 
 
+def check_tab_cycle(s, report, keypad_shown, backwards):
+    """Walks Tab (Shift+Tab) from the Re field round to it and checks every step:
+    the focused control lies inside the client area and the path is the tab order."""
+    direction = "Shift+Tab" if backwards else "Tab"
+    keypad = "shown" if keypad_shown else "hidden"
+    area = s.client_area()
+    steps = s.tab_walk(backwards=backwards)
+    names = [s.identify(o) if o is not None else "no focus change" for o in steps]
+    report.note(f"{direction} path: {' '.join(names)}")
+    outside = [s.a11y.describe(o) for o in steps if o is not None and not inside(s.a11y.extents(o), area)]
+    report.check(not outside, f"{direction} with the keypad {keypad}: every focused control lies inside the "
+                 f"client area {area}", f"{len(outside)} outside, the first {outside[:3]}")
+    expected = controls.tab_cycle(keypad_shown, backwards)
+    report.check(names == expected, f"{direction} with the keypad {keypad} visits the tab order round to the Re field",
+                 path_difference(names, expected))
+    return names
+
+
 def main(title, body, **session_args):
     """Runs body(session, report) in a fresh session on the program named by the
     first argument; exits with the report's status. One session a process: the
     accessibility library keeps the first bus it met."""
     report = Report(title)
     try:
-        with Session(sys.argv[1], report=report, **session_args) as session:
+        with Session(sys.argv[1], **session_args) as session:
             body(session, report)
     except Exception as error:
         traceback.print_exc()

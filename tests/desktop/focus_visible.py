@@ -6,33 +6,15 @@ does not move the focus to it."""
 
 import cmath
 
-import controls
 import desktop as d
 from controls import CONTROLS
-
-
-def check_walk(s, report, backwards):
-    direction = "Shift+Tab" if backwards else "Tab"
-    area = s.client_area()
-    steps = s.tab_walk(backwards=backwards)
-    names = [s.identify(o) if o is not None else "no focus change" for o in steps]
-    report.note(f"{direction} path: {' '.join(names)}")
-    outside = [s.a11y.describe(o) for o in steps if o is not None and not d.inside(s.a11y.extents(o), area)]
-    report.check(not outside, f"{direction} with the keypad hidden never focuses a control outside the client "
-                 f"area {area}", f"{len(outside)} outside, first {outside[:3]}")
-    expected = [c.key for c in controls.tab_path(keypad_shown=False)]
-    expected = expected[1:] + expected[:1]
-    if backwards:
-        expected = list(reversed(expected[:-1])) + [expected[-1]]
-    report.check(names == expected, f"{direction} visits every visible control in tab order round to the Re field",
-                 d.path_difference(names, expected))
 
 
 def focus_on(s, key):
     return s.same(s.focused(), s.find(CONTROLS[key]))
 
 
-def type_lands(s, report, which, key, what):
+def type_lands(s, report, which, what):
     """Types a digit and checks that it reaches the field that should have the focus."""
     before = s.field_text(which)
     s.x.type_text("7")
@@ -52,8 +34,8 @@ LETTERS = [
 def body(s, report):
     report.check(s.client_width() == 410, "the keypad is hidden at start", f"width {s.client_width()}")
     report.check(s.wait_focus(lambda o: focus_on(s, "Edit2"))[0], "the Re field has the focus at start")
-    check_walk(s, report, backwards=False)
-    check_walk(s, report, backwards=True)
+    d.check_tab_cycle(s, report, keypad_shown=False, backwards=False)
+    d.check_tab_cycle(s, report, keypad_shown=False, backwards=True)
 
     for which, key, typed, letter, caption, function in LETTERS:
         s.enter(typed if which == "Re" else "0", typed if which == "Im" else "0")
@@ -68,7 +50,7 @@ def body(s, report):
         now = s.focused()
         report.check(s.same(now, s.find(CONTROLS[key])), f"{what} leaves the focus on the {which} field",
                      f"focus on {s.identify(now)}")
-        type_lands(s, report, which, key, what)
+        type_lands(s, report, which, what)
 
     s.enter("0")
     s.focus_field("Re")
@@ -79,7 +61,7 @@ def body(s, report):
     report.check(focus_on(s, "Edit2"), f"{what} leaves the focus on the Re field", f"focus on {s.identify(now)}")
     report.check(now is not None and d.inside(s.a11y.extents(now), s.client_area()),
                  f"{what}: the focused control lies inside the client area", s.a11y.describe(now))
-    type_lands(s, report, "Re", "Edit2", what)
+    type_lands(s, report, "Re", what)
 
 
 if __name__ == "__main__":

@@ -4,33 +4,15 @@ group at its selected button, the keypad's target selector included, and every
 focused control lies inside the client area. Arrow keys in the selector move the
 selection and put the focus on the field of the selected button."""
 
-import controls
 import desktop as d
 from controls import CONTROLS
 
 
-def walk_names(s, steps):
-    return [s.identify(o) if o is not None else "no focus change" for o in steps]
-
-
 def check_walk(s, report, backwards):
+    names = d.check_tab_cycle(s, report, keypad_shown=True, backwards=backwards)
     direction = "Shift+Tab" if backwards else "Tab"
-    area = s.client_area()
-    steps = s.tab_walk(backwards=backwards)
-    names = walk_names(s, steps)
-    report.note(f"{direction} path: {' '.join(names)}")
-    outside = [s.a11y.describe(o) for o in steps if o is not None and not d.inside(s.a11y.extents(o), area)]
-    report.check(not outside, f"{direction}: every focused control lies inside the client area {area}",
-                 "outside: " + "; ".join(outside))
-    expected = [c.key for c in controls.tab_path(keypad_shown=True)]
-    expected = expected[1:] + expected[:1]
-    if backwards:
-        expected = list(reversed(expected[:-1])) + [expected[-1]]
-    report.check(names == expected, f"{direction} visits the tab order round to the Re field",
-                 d.path_difference(names, expected))
     for key in ("RadioButton3", "RadioButton1"):
-        report.check(key in names, f"{direction} reaches {CONTROLS[key].key} \"{CONTROLS[key].name}\"")
-    return names
+        report.check(key in names, f"{direction} reaches {key} \"{CONTROLS[key].name}\", the selected button")
 
 
 def tab_to(s, key, limit=60):
