@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolTip>
 
 #include "ui/QtView.h"
@@ -22,6 +23,13 @@ public:
         // Message boxes show their text and OK, no icon on the button.
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    // A check box or radio button reacts to the mouse anywhere in the rectangle it
+    // is given, not only on its mark and caption; assistive tools read the same
+    // rectangle as its extent.
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        if (element == SE_CheckBoxClickRect || element == SE_RadioButtonClickRect) return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
     }
 };
 

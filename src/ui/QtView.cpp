@@ -135,20 +135,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         view_.RadioKey([&] { QRadioButton::keyPressEvent(event); });
     }
-    // The whole rectangle the control is given reacts to the mouse, not only the
-    // circle and the caption's text.
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:
     TQtView& view_;
-};
-
-class TCheckBox : public QCheckBox {
-public:
-    explicit TCheckBox(QWidget* parent) : QCheckBox(parent) {}
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // QMessageBox settles its size only as it is shown, so it is centred there.
@@ -244,7 +233,7 @@ void TQtView::BuildMainWindow() {
                 case ControlKind::Field: widget = new TNumberEdit(*this, id, parent); break;
                 case ControlKind::SpinBox: widget = new TSpinBox(*this, id, parent); break;
                 case ControlKind::CheckBox: {
-                    auto* box = new TCheckBox(parent);
+                    auto* box = new QCheckBox(parent);
                     QObject::connect(box, &QCheckBox::clicked, box, [this, id] {
                         Forward([this, id] { calculator_->Click(id); });
                         Mirror(id);
