@@ -543,9 +543,19 @@ class Session:
         self.x = XDisplay(self.display)
 
     def _start_window_manager(self):
-        self._spawn(["openbox", "--config-file", OPENBOX_CONFIG], self.env, "openbox.log")
+        # openbox with the configuration in the tree; DESKTOP_WM=fluxbox runs the same
+        # checks under another window manager that reports its frame extents (its
+        # defaults, in the session's own HOME).
+        manager = os.environ.get("DESKTOP_WM", "openbox")
+        if manager == "openbox":
+            command = ["openbox", "--config-file", OPENBOX_CONFIG]
+        elif manager == "fluxbox":
+            command = ["fluxbox"]
+        else:
+            raise RuntimeError("no window manager named " + manager)
+        self._spawn(command, self.env, manager + ".log")
         if not wait_for(lambda: self.x.cardinals(self.x.root, "_NET_SUPPORTING_WM_CHECK"), 10):
-            raise RuntimeError("openbox did not start: " + self.log("openbox.log"))
+            raise RuntimeError(manager + " did not start: " + self.log(manager + ".log"))
 
     def _set_keyboard(self):
         subprocess.run(["setxkbmap", "-layout", "us,ru", "-option", ""], env=self.env, check=True,
