@@ -1,5 +1,7 @@
 #include "ui/WindowPlacement.h"
 
+#include "ui/FrameExtents.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
@@ -23,10 +25,13 @@ QMargins ReportedMargins(const QWidget* window) {
     return handle->frameMargins();
 }
 
-// A window not yet framed will most likely get the frame another of ours has.
-QMargins ExpectedMargins(const QWidget* window) {
+// A window not yet framed gets the frame the window manager says it will give it,
+// or most likely the frame another of ours has.
+QMargins ExpectedMargins(QWidget* window) {
     const QMargins own = ReportedMargins(window);
     if (!own.isNull()) return own;
+    const QMargins requested = RequestedFrameExtents(window);
+    if (!requested.isNull()) return requested;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         const QMargins margins = ReportedMargins(other);
         if (!margins.isNull()) return margins;
@@ -100,8 +105,8 @@ void PlaceFrame(QWidget* window, QPoint frame, std::optional<QSize> outerSize) {
     delete window->findChild<TFramePlacer*>(QStringLiteral("FramePlacer"), Qt::FindDirectChildrenOnly);
     // A window sized by its layout takes that size only as the layout is activated.
     if (window->layout() != nullptr) window->layout()->activate();
+    window->winId();  // the native window is asked about and watched
     window->setGeometry(ClientFor(window, frame, outerSize, ExpectedMargins(window)));
-    window->winId();  // the placer watches the native window's exposure
     new TFramePlacer(window, frame, outerSize);
 }
 
