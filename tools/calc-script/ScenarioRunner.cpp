@@ -1,9 +1,12 @@
 #include "ScenarioRunner.h"
 
-#include <cstdio>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <system_error>
 
 #include "HeadlessDriver.h"
 #include "calc/NumberText.h"
@@ -35,10 +38,31 @@ std::string Quote(const std::string& text) {
     Fail(what + ": expected " + expected + ", actual " + actual);
 }
 
+// Exact values in the %La form ("0xa.aaaaaaaaaaaaaabp-5", "-0x8p-3"), written and
+// read with <charconv>: printf and strtold follow the locale that the windows set
+// from the environment, and under a decimal comma they would neither write nor
+// read the point.
 std::string Hex(long double x) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%La", x);
-    return buf;
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::fabs(x), std::chars_format::hex);
+    if (error != std::errc()) return "?";
+    return std::string(std::signbit(x) ? "-0x" : "0x") + std::string(digits, end);
+}
+
+bool ReadHex(const std::string& text, long double& value) {
+    const bool negative = text.rfind('-', 0) == 0;
+    const std::size_t digits = negative ? 3 : 2;
+    // from_chars would also take a sign, "inf" or "nan" here.
+    if (text.compare(digits - 2, 2, "0x") != 0 || text.size() == digits ||
+        std::isxdigit(static_cast<unsigned char>(text[digits])) == 0)
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + digits, end, value, std::chars_format::hex);
+    if (error != std::errc() || stop != end) return false;
+    if (negative) value = -value;
+    return true;
 }
 
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -48,9 +72,8 @@ bool PartMatches(const std::string& expected, long double actual, std::string& s
     const bool hex = expected.rfind("0x", 0) == 0 || expected.rfind("-0x", 0) == 0;
     if (hex) {
         shown = Hex(actual);
-        char* end = nullptr;
-        const long double value = std::strtold(expected.c_str(), &end);
-        if (end == nullptr || *end != '\0') Fail("not a hexadecimal value: " + Quote(expected));
+        long double value = 0;
+        if (!ReadHex(expected, value)) Fail("not a hexadecimal value: " + Quote(expected));
         return SameBits(value, actual);
     }
     shown = Quote(Calc::NumberToText(actual, 18));
