@@ -51,10 +51,10 @@ void BM_ClearAll(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // Every field, both boxes and an operation set, so "АС" has all to undo.
-        h.calculator.Paste(ControlId::Edit2, "12,5");
-        h.calculator.Paste(ControlId::Edit3, "-3");
-        h.calculator.Paste(ControlId::Edit1, "7");
-        h.calculator.Paste(ControlId::Edit4, "1,5");
+        h.calculator.ReplaceText(ControlId::Edit2, "12,5");
+        h.calculator.ReplaceText(ControlId::Edit3, "-3");
+        h.calculator.ReplaceText(ControlId::Edit1, "7");
+        h.calculator.ReplaceText(ControlId::Edit4, "1,5");
         h.calculator.Form1.SetChecked(ControlId::CheckBox1, true);
         h.calculator.Form1.SetChecked(ControlId::CheckBox2, true);
         h.calculator.Form1.SelectOperation(3);

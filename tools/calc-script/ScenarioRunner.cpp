@@ -94,7 +94,8 @@ void Need(const std::vector<Token>& t, std::size_t count) {
 
 bool IsAction(const std::string& command) {
     return command == "type" || command == "caret" || command == "select" || command == "paste" || command == "click" ||
-           command == "run" || command == "set" || command == "leave" || command == "resize";
+           command == "run" || command == "set" || command == "leave" || command == "resize" || command == "close" ||
+           command == "press";
 }
 
 bool InDialog(ControlId id) { return id == ControlId::SetupSpinEdit1 || id == ControlId::SetupButton1; }
@@ -208,10 +209,13 @@ void Scenario::Action(const std::vector<Token>& t) {
         RequireUsable(id);
         driver_.Select(id, ParseInt(t[2]), ParseInt(t[3]));
     } else if (command == "paste") {
-        Need(t, 3);
+        // "paste F TEXT" pastes over the whole text, "paste F TEXT at caret" where the
+        // caret and selection are.
+        const bool atCaret = t.size() == 5 && t[3].text == "at" && t[4].text == "caret" && !t[3].quoted && !t[4].quoted;
+        if (!atCaret) Need(t, 3);
         const ControlId id = TextControl(t[1]);
         RequireUsable(id);
-        driver_.Paste(id, t[2].text);
+        driver_.Paste(id, t[2].text, !atCaret);
     } else if (command == "click") {
         Need(t, 2);
         const ControlId id = Control(t[1]);
@@ -238,6 +242,16 @@ void Scenario::Action(const std::vector<Token>& t) {
         if (Calc::Info(id).kind != ControlKind::SpinBox) Fail(t[1].text + " is not a spin box");
         RequireUsable(id);
         driver_.Leave(id);
+    } else if (command == "close") {
+        Need(t, 2);
+        if (t[1].quoted || t[1].text != "Setup") Fail("only the precision dialog's close box is modelled");
+        if (!driver_.SetupOpen()) Fail("the precision dialog is not open");
+        driver_.CloseSetupByCloseBox();
+    } else if (command == "press") {
+        Need(t, 2);
+        if (t[1].quoted || t[1].text != "Esc") Fail("only Esc can be pressed");
+        if (!driver_.SetupOpen()) Fail("Esc is modelled only in the precision dialog");
+        driver_.PressEscapeInSetup();
     } else if (command == "resize") {
         Need(t, 4);
         if (t[1].text != "Plane") Fail("only the plane window can be resized");

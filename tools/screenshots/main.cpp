@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     view.MainWindow()->grab().save(dir + "/main-window-keypad.png");
     view.Forward([&] {
-        calc.Paste(ControlId::Edit2, "3");
-        calc.Paste(ControlId::Edit3, "4");
+        calc.ReplaceText(ControlId::Edit2, "3");
+        calc.ReplaceText(ControlId::Edit3, "4");
         calc.Click(ControlId::Close1);
     });
     QApplication::processEvents();
