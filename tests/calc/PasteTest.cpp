@@ -73,8 +73,8 @@ TEST(Paste, GoesInAtTheCaretOverTheSelectionUpToTheLimit) {
         {"a text the program wrote beyond the limit takes nothing", ControlId::Edit2, std::string(50, '1'), 0, 1, "9",
          std::string(49, '1'), 0},
         {"register selector: 1 and 234 give 12", ControlId::SpinEdit1, "1", 1, 1, "234", "12", 0},
-        {"register selector: two characters of four bytes each", ControlId::SpinEdit1, "1", 0, 1,
-         "\xF0\x9F\x98\x80€x", "\xF0\x9F\x98\x80€", 0},
+        {"register selector: two characters of four bytes each", ControlId::SpinEdit1, "1", 0, 1, "\xF0\x9F\x98\x80€x",
+         "\xF0\x9F\x98\x80€", 0},
         {"precision: 99 over the selected 1 of 15 gives 95", ControlId::SetupSpinEdit1, "15", 0, 1, "99", "95", 0},
         {"precision: nothing goes behind 15", ControlId::SetupSpinEdit1, "15", 2, 2, "3", "15", 0},
     };
@@ -126,8 +126,7 @@ TEST(EditText, CutsWhatTheEditInsertedAtTheLimit) {
         {"a Delete behind the caret: nothing inserted, nothing cut", ControlId::Edit1, "123", 1, 1, "13", "13"},
         {"a drop away from the caret is cut too", ControlId::Edit4, "12", 2, 2, std::string(50, '9') + "12",
          std::string(38, '9') + "12"},
-        {"a changed letter is found whole, not by its shared first byte", ControlId::SpinEdit1, "ж1", 0, 0, "Ж1",
-         "Ж1"},
+        {"a changed letter is found whole, not by its shared first byte", ControlId::SpinEdit1, "ж1", 0, 0, "Ж1", "Ж1"},
         {"the dialog's spin edit: a paste behind 1", ControlId::SetupSpinEdit1, "1", 1, 1, "1234", "12"},
     };
     for (const EditCase& c : cases) {

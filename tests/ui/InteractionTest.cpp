@@ -210,7 +210,8 @@ TEST_F(InteractionTest, EditingCommandsReachTheCalculatorAsTextChanges) {
     const std::string cutThrees = "1" + std::string(38, '3') + "2", cutFours(40, '4');
     const EditingCase cases[] = {
         {"Ctrl+V of 50 digits at the caret goes in only as far as 40 characters", ControlId::Edit2, "12",
-         threes.c_str(), [&]() {
+         threes.c_str(),
+         [&]() {
              Key(Qt::Key_Left);
              Ctrl(Qt::Key_V, QStringLiteral("\x16"));
          },
