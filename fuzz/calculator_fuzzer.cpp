@@ -1,8 +1,8 @@
 // The whole calculator, headless, driven by a sequence of user events decoded from
-// the fuzzer's bytes: typing, caret moves and selections, pastes, clicks (through
-// Click where the control can be clicked, through the handler by name even where
-// it is disabled), the spin boxes, the precision dialog and plane resizes. After
-// every event it checks that
+// the fuzzer's bytes: typing, caret moves and selections, pastes and edits reported
+// as the text they leave, clicks (through Click where the control can be clicked,
+// through the handler by name even where it is disabled), the spin boxes, the
+// precision dialog and plane resizes. After every event it checks that
 //  - the stack never grew deeper than a fixed bound inside any view callback;
 //  - every message shown is one of the program's texts or a default report of a
 //    fault (a conversion fault naming the text of a field that does not read);
@@ -12,7 +12,10 @@
 //    holds (texts, carets, captions, hints, enabled and checked states, width,
 //    focus, visibility of the dialog and the plane window, the plane's picture);
 //  - the texts are well-formed (UTF-8 of the typed and pasted alphabet, caret
-//    and selection inside) and no longer than the event allows (see Bound).
+//    and selection inside) and no longer than the event allows (see Bound);
+//  - a paste into a spin box, which has no change reaction, leaves exactly the old
+//    text with its selection replaced by as much of the paste as fits in 2
+//    characters, and an edit leaves exactly its text where that fits.
 // A run ends when the main window closes. Set CALC_FUZZ_SCENARIO=1 to print each
 // input as a scenario for calc-script.
 #include <algorithm>
@@ -492,10 +495,10 @@ std::string Text(TReader& in, std::size_t length) {
 }
 
 // Upper bounds of the boxes' lengths after an event, from their lengths before it:
-// a box only grows by what the event can put there. Typing stops at the typing
-// limit (40 in a number field, 2 in a spin box); a paste sets a text of its own
-// length; the program writes number texts, "0", a digit, or a selector value;
-// a keypad key appends at most two characters to its target.
+// a box only grows by what the event can put there. Typing and a paste (or an
+// edit) stop at the limit (40 in a number field, 2 in a spin box); the program
+// writes number texts, "0", a digit, or a selector value; a keypad key appends at
+// most two characters to its target.
 struct Bound {
     int limit[kBoxes];
 
@@ -503,15 +506,16 @@ struct Bound {
         for (int i = 0; i < kBoxes; ++i) limit[i] = std::max(BoxOf(calc, i).Length(), i < 4 ? kLongestNumberText : 2);
     }
     static int Index(ControlId id) { return id == ControlId::SetupSpinEdit1 ? 5 : BoxIndex(id); }
+    static int Limit(ControlId id) {
+        return Index(id) < 4 ? TCalculator::FieldTypingLimit : TCalculator::SpinTypingLimit;
+    }
     void Typed(ControlId id) {
         const int i = Index(id);
-        limit[i] = std::max(limit[i], i < 4 ? TCalculator::FieldTypingLimit : TCalculator::SpinTypingLimit);
+        limit[i] = std::max(limit[i], Limit(id));
     }
-    void Pasted(ControlId id, const std::string& text) {
-        const int i = Index(id);
-        // A pasted text replaces the old one; an empty field is then normalised to "0".
-        limit[i] = std::max(CharacterCount(text), i < 4 ? 1 : 2);
-    }
+    // However long the paste, the box holds no more than the limit, or than it
+    // held before when the program had written more.
+    void Pasted(ControlId id) { Typed(id); }
     void Appended() {
         for (int i = 0; i < 4; ++i) limit[i] += 2;
     }
@@ -546,6 +550,23 @@ unsigned Event(TReader& in, TCalculator& calc, Bound& bound) {
         const int to = static_cast<int>(in.Byte() % 48) - 2;
         Log("select " + std::string(Info(field).name) + " " + std::to_string(from) + " " + std::to_string(to));
         calc.Select(field, from, to);
+    } else if (op == 18) {
+        // An edit reported as the text it leaves: characters from..to-1 replaced.
+        const ControlId target = dialog ? ControlId::SetupSpinEdit1 : in.Pick(kMainTyped);
+        const std::string& old = calc.Box(target).Text();
+        const int length = CharacterCount(old);
+        int from = std::clamp(static_cast<int>(in.Byte() % 48) - 2, 0, length);
+        int to = std::clamp(static_cast<int>(in.Byte() % 48) - 2, 0, length);
+        if (from > to) std::swap(from, to);
+        const std::string text =
+            old.substr(0, ByteOffset(old, from)) + Text(in, in.Byte() % 48) + old.substr(ByteOffset(old, to));
+        bound.Pasted(target);
+        // The scenario format has no command for it.
+        Log("# an edit leaves " + std::string(Info(target).name) + " holding " + Quoted(text));
+        calc.EditText(target, text);
+        if (!IsField(target) && CharacterCount(text) <= Bound::Limit(target) && calc.Box(target).Text() != text)
+            Fail(std::string(Info(target).name) + ": an edit that fits left " + Quoted(calc.Box(target).Text()) +
+                 ", not " + Quoted(text));
     } else if (op < 20) {
         const ControlId target = dialog ? ControlId::SetupSpinEdit1 : in.Pick(kMainTyped);
         std::string text;
@@ -557,9 +578,20 @@ unsigned Event(TReader& in, TCalculator& calc, Bound& bound) {
         } else {
             text = Text(in, in.Byte() % 24);
         }
-        bound.Pasted(target, text);
-        Log("paste " + std::string(Info(target).name) + " " + Quoted(text));
+        // What a spin box must hold afterwards: its selection replaced by as many
+        // characters of the paste as leave it within 2.
+        const TTextBox& box = calc.Box(target);
+        const std::string& old = box.Text();
+        const int room = std::max(0, Bound::Limit(target) - (box.Length() - box.SelectionLength()));
+        const std::string expected = old.substr(0, ByteOffset(old, box.SelectionStart())) +
+                                     text.substr(0, ByteOffset(text, room)) +
+                                     old.substr(ByteOffset(old, box.SelectionStart() + box.SelectionLength()));
+        bound.Pasted(target);
+        Log("paste " + std::string(Info(target).name) + " " + Quoted(text) + " at caret");
         calc.Paste(target, text);
+        if (!IsField(target) && calc.Box(target).Text() != expected)
+            Fail(std::string(Info(target).name) + ": a paste left " + Quoted(calc.Box(target).Text()) + ", not " +
+                 Quoted(expected));
     } else if (op < 25) {
         const ControlId control = dialog ? ControlId::SetupButton1 : in.Pick(controls.clickable);
         if (!calc.ClickRefusal(control).empty()) return 0;

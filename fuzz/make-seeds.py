@@ -108,26 +108,46 @@ class Script:
             self.data += char(c)
         return self
 
+    def target(self, control):
+        # While the dialog is open its spin edit is the only target, and no byte names it.
+        if not self.dialog:
+            self.data += bytes([TYPED.index(control)])
+
     def caret(self, field, n):
-        self.data += bytes([12, TYPED.index(field), n + 2])
+        self.data += bytes([12])
+        self.target(field)
+        self.data += bytes([n + 2])
         return self
 
     def select(self, field, a, b):
-        self.data += bytes([14, TYPED.index(field), a + 2, b + 2])
+        self.data += bytes([14])
+        self.target(field)
+        self.data += bytes([a + 2, b + 2])
         return self
 
-    def paste(self, target, text):
+    # A paste goes in at the caret over the selection; unless at_caret, the whole
+    # text is selected first, so that the paste replaces it.
+    def paste(self, target, text, at_caret=False):
+        if not at_caret:
+            self.select(target, 0, 45)
         self.data += bytes([16])
-        if not self.dialog:
-            self.data += bytes([TYPED.index(target)])
+        self.target(target)
         self.data += bytes([len(text)]) + b"".join(char(c) for c in text)
         return self
 
-    def long_paste(self, target, pattern, repeats):
+    def long_paste(self, target, pattern, repeats, at_caret=False):
+        if not at_caret:
+            self.select(target, 0, 45)
         self.data += bytes([19])
-        if not self.dialog:
-            self.data += bytes([TYPED.index(target)])
+        self.target(target)
         self.data += bytes([len(pattern) - 1]) + b"".join(char(c) for c in pattern) + bytes([repeats - 1])
+        return self
+
+    # An edit reported as its text: characters a..b-1 replaced by text.
+    def edit(self, target, a, b, text):
+        self.data += bytes([18])
+        self.target(target)
+        self.data += bytes([a + 2, b + 2, len(text)]) + b"".join(char(c) for c in text)
         return self
 
     def click(self, control):
@@ -170,7 +190,15 @@ def calculator():
     s["caret-and-select"] = Script().type("Edit2", "12345").caret("Edit2", 2).type("Edit2", ",").select("Edit2", 1, 4) \
         .type("Edit2", "9").select("Edit2", 5, 0).type("Edit2", "\b")
     s["abs-chain"] = Script().paste("Edit1", "1-2E").paste("Edit4", "1E5,5").paste("Edit2", "")
-    s["long-paste"] = Script().long_paste("Edit2", "1a", 200).long_paste("Edit1", "9,", 100)
+    # Long pastes, cut at the limit: over the whole text and at the caret.
+    s["long-paste"] = Script().long_paste("Edit2", "1a", 200).long_paste("Edit1", "9,", 100) \
+        .type("Edit3", "123456").select("Edit3", 1, 5).long_paste("Edit3", "7", 60, at_caret=True) \
+        .caret("Edit4", 1).long_paste("Edit4", "x", 255, at_caret=True) \
+        .long_paste("SpinEdit1", "ж€", 3, at_caret=True).click("N2").long_paste("Setup.SpinEdit1", "9", 9) \
+        .caret("Setup.SpinEdit1", 1).paste("Setup.SpinEdit1", "3", at_caret=True).click("Setup.Button1")
+    s["edits"] = Script().type("Edit2", "12").edit("Edit2", 1, 1, "3" * 45).edit("Edit2", 0, 3, "") \
+        .type("Edit3", "1E5").edit("Edit3", 3, 3, ",").edit("SpinEdit1", 0, 1, "ж1").edit("SpinEdit1", 0, 1, "Е") \
+        .click("N2").edit("Setup.SpinEdit1", 2, 2, "1").edit("Setup.SpinEdit1", 0, 2, "7").click("Setup.Button1")
     s["precision"] = Script().type("Edit2", "1").click("Button24").type("Edit2", "3").click("Button21") \
         .click("N2").type("Setup.SpinEdit1", "\b\b7").leave().click("Setup.Button1").click("Button1")
     s["dialog-spin"] = Script().click("N2").paste("Setup.SpinEdit1", "-5").leave().set(99).type("Setup.SpinEdit1", "\b\b\b") \
@@ -218,8 +246,10 @@ def calculator():
     beyond = Script().click("N1").click("RadioButton5").type("Edit1", "1" * 40)
     for _ in range(26):
         beyond.click("Button13")
-    beyond.click("Button49").click("Button46").click("RadioButton3").long_paste("Edit2", "12", 35) \
-        .click("Button49").click("Button46").click("Button50")
+    beyond.click("Button49").click("Button46").click("RadioButton3").type("Edit2", "12" * 20)
+    for _ in range(30):
+        beyond.click("Button36")
+    beyond.click("Button49").click("Button46").click("Button50")
     s["beyond-63-characters"] = beyond
     s["exit"] = Script().type("Edit2", "1").click("N3").type("Edit2", "2")
     for name, script in s.items():

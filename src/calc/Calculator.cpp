@@ -1,5 +1,6 @@
 #include "calc/Calculator.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Calc {
@@ -16,6 +17,45 @@ bool TakesFocus(ControlKind kind) {
 }
 
 bool InDialog(ControlId id) { return id == ControlId::SetupSpinEdit1 || id == ControlId::SetupButton1; }
+
+bool HasText(ControlId id) {
+    return IsNumberField(id) || id == ControlId::SpinEdit1 || id == ControlId::SetupSpinEdit1;
+}
+
+bool ContinuesCharacter(const std::string& text, std::size_t i) {
+    return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0U) == 0x80U;
+}
+
+// The characters from..to-1 that an edit replaced in a box to leave `after`, and
+// the bytes it put there.
+struct TEditSpan {
+    int from = 0;
+    int to = 0;
+    std::string inserted;
+};
+
+TEditSpan FindEdit(const TTextBox& box, const std::string& after) {
+    const std::string& before = box.Text();
+    std::size_t head = ByteOffset(before, box.SelectionStart());
+    std::size_t tail = before.size() - ByteOffset(before, box.SelectionStart() + box.SelectionLength());
+    const bool overSelection = after.size() >= head + tail && after.compare(0, head, before, 0, head) == 0 &&
+                               after.compare(after.size() - tail, tail, before, before.size() - tail, tail) == 0;
+    if (!overSelection) {
+        // Whole characters only: a common start or end may split a multi-byte one.
+        const std::size_t shorter = std::min(before.size(), after.size());
+        head = 0;
+        while (head < shorter && before[head] == after[head]) ++head;
+        while (head > 0 && ContinuesCharacter(before, head)) --head;
+        tail = 0;
+        while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+        while (tail > 0 && ContinuesCharacter(before, before.size() - tail)) --tail;
+    }
+    TEditSpan span;
+    span.from = CharacterCount(before.substr(0, head));
+    span.to = CharacterCount(before.substr(0, before.size() - tail));
+    span.inserted = after.substr(head, after.size() - head - tail);
+    return span;
+}
 
 // The code point of a one-character UTF-8 text (0xFFFD for anything malformed).
 char32_t CodePoint(const std::string& character) {
@@ -125,6 +165,35 @@ void TCalculator::Select(ControlId field, int from, int to) {
 }
 
 void TCalculator::Paste(ControlId control, const std::string& text) {
+    if (!HasText(control)) return;
+    MoveFocusTo(control);
+    const TTextBox& box = Box(control);
+    PasteOver(control, box.SelectionStart(), box.SelectionStart() + box.SelectionLength(), text);
+}
+
+void TCalculator::EditText(ControlId control, const std::string& text) {
+    if (!HasText(control)) return;
+    MoveFocusTo(control);
+    const TEditSpan span = FindEdit(Box(control), text);
+    PasteOver(control, span.from, span.to, span.inserted);
+}
+
+// The span is selected without a notification: a view would show the text from
+// before the edit for a moment, and a line edit that is set to it loses its undo.
+void TCalculator::PasteOver(ControlId control, int from, int to, const std::string& text) {
+    if (control == ControlId::SetupSpinEdit1) {
+        Form2.PasteIntoSpin(from, to, text);
+        return;
+    }
+    TTextBox& box = Form1.Box(control);
+    const std::string before = box.Text();
+    box.Select(from, to);
+    box.InsertUpTo(text, IsNumberField(control) ? FieldTypingLimit : SpinTypingLimit);
+    view_.Changed(control);
+    if (IsNumberField(control) && box.Text() != before) Form1.Change(control);
+}
+
+void TCalculator::ReplaceText(ControlId control, const std::string& text) {
     MoveFocusTo(control);
     if (control == ControlId::SetupSpinEdit1) {
         Form2.SetSpinText(text);
@@ -133,7 +202,7 @@ void TCalculator::Paste(ControlId control, const std::string& text) {
         view_.Changed(control);
     } else if (IsNumberField(control)) {
         Form1.SetFieldText(control, text);
-        // A paste leaves the caret behind what it inserted, the same text or not.
+        // The caret goes behind the text, the same text or not.
         Form1.Box(control).SetCaret(Form1.Box(control).Length());
         view_.Changed(control);
     }

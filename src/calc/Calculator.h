@@ -23,7 +23,9 @@ public:
     TForm3 Form3;
     TForm1 Form1;
 
-    // Typing limit of the number fields, applied after the keystroke filter.
+    // What a number field and a spin box take from the user, in characters: typing
+    // stops there (after the keystroke filter) and a paste is cut there. A text
+    // the program writes is never cut.
     static constexpr int FieldTypingLimit = 40;
     static constexpr int SpinTypingLimit = 2;
 
@@ -38,8 +40,18 @@ public:
     void Type(ControlId control, const std::string& character);
     void SetCaret(ControlId field, int position);
     void Select(ControlId field, int from, int to);
-    // The whole text replaced without any filter, as a clipboard edit does.
+    // A paste into a number field or spin box, through no filter: the text goes in
+    // at the caret in place of the selection, cut at the limit as a length-limited
+    // line edit cuts it, and the caret stands behind what went in. A number field's
+    // change reaction then runs if its text changed.
     void Paste(ControlId control, const std::string& text);
+    // An edit without a typed character (a paste, a drop, a cut, Delete) reported
+    // as the text it left. The span it changed is the selection when the edit
+    // replaced just that, otherwise the span between the texts' common start and
+    // end; what it put there goes in as a paste does, cut at the limit.
+    void EditText(ControlId control, const std::string& text);
+    // The whole text replaced, uncut (an undo or redo of the user's own edits).
+    void ReplaceText(ControlId control, const std::string& text);
 
     // Why a click cannot be made now (a disabled control, a keypad control while
     // the keypad is hidden, a main-window control while the dialog is open), or
@@ -69,6 +81,8 @@ private:
     // What a click does once the focus has gone wherever it goes.
     void Press(ControlId control);
     void TypeIntoField(ControlId field, char32_t key, const std::string& character);
+    // A paste over the characters from..to-1 of a number field or spin box.
+    void PasteOver(ControlId control, int from, int to, const std::string& text);
 
     TView& view_;
 };

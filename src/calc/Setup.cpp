@@ -26,8 +26,11 @@ void TForm2::ShowModal() {
     view_.ShowSetupModal();
 }
 
-void TForm2::Button1Click() {
+void TForm2::Button1Click() { Close(); }
+
+void TForm2::Close() {
     if (!visible_) return;
+    LeaveSpin();
     visible_ = false;
     view_.Changed(ControlId::Setup);
 }
@@ -47,7 +50,7 @@ void TForm2::InsertIntoSpin(TKey key) {
     if (key == KeyBackspace) {
         spin_.Backspace();
     } else {
-        if (key >= 128 || !spin_.InsertWithin(std::string(1, static_cast<char>(key)), 2)) return;
+        if (key >= 128 || !spin_.InsertWithin(std::string(1, static_cast<char>(key)), MaxLength)) return;
     }
     view_.Changed(ControlId::SetupSpinEdit1);
 }
@@ -59,6 +62,12 @@ void TForm2::SetSpinCaret(int position) {
 
 void TForm2::SelectSpin(int from, int to) {
     spin_.Select(from, to);
+    view_.Changed(ControlId::SetupSpinEdit1);
+}
+
+void TForm2::PasteIntoSpin(int from, int to, const std::string& text) {
+    spin_.Select(from, to);
+    spin_.InsertUpTo(text, MaxLength);
     view_.Changed(ControlId::SetupSpinEdit1);
 }
 

@@ -13,6 +13,7 @@ public:
 
     static constexpr int MinValue = 0;
     static constexpr int MaxValue = 15;
+    static constexpr int MaxLength = 2;  // characters the spin edit takes from the user
 
     const TTextBox& SpinEdit1() const { return spin_; }
     bool Visible() const { return visible_; }
@@ -24,8 +25,11 @@ public:
 
     // Opens the dialog modally, the spin edit focused.
     void ShowModal();
-    // The Ok key: closes the dialog. Closing by its close box does the same.
+    // The Ok key: closes the dialog. Its close box and Esc close it through here too.
     void Button1Click();
+    // However the dialog closes, its spin edit is left as "Ok" leaves it: a value
+    // outside 0..15 goes to the nearer limit before the dialog hides.
+    void Close();
 
     // The spin control's own filter, before the program's: digits, signs, the
     // decimal separator and control characters other than Enter pass.
@@ -36,6 +40,8 @@ public:
     void InsertIntoSpin(TKey key);
     void SetSpinCaret(int position);
     void SelectSpin(int from, int to);
+    // A paste over the characters from..to-1, cut at 2 characters in all.
+    void PasteIntoSpin(int from, int to, const std::string& text);
     void SetSpinValue(int value);  // the arrows: stay within 0..15
     void SetSpinText(const std::string& text);
     void SetFocus(ControlId control);  // leaving the spin edit brings it into range

@@ -70,6 +70,12 @@ bool TTextBox::InsertWithin(const std::string& character, int limit) {
     return true;
 }
 
+void TTextBox::InsertUpTo(const std::string& text, int limit) {
+    const int room = std::max(0, limit - (Length() - selLength_));
+    // Only the characters that fit are looked at, so a long paste costs no more.
+    Insert(text.substr(0, ByteOffset(text, room)));
+}
+
 void TTextBox::Backspace() {
     if (selLength_ > 0) {
         Insert(std::string());

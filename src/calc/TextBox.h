@@ -26,6 +26,10 @@ public:
     // The same, unless the text would then be longer than `limit` characters;
     // false when it was refused.
     bool InsertWithin(const std::string& character, int limit);
+    // A paste into a box of at most `limit` characters, as a length-limited line
+    // edit takes it: the selection goes, then as many leading characters of `text`
+    // as there is room for (none when the rest is that long already).
+    void InsertUpTo(const std::string& text, int limit);
     // Backspace: removes the selection, or the character before the caret.
     void Backspace();
 

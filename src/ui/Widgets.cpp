@@ -61,10 +61,15 @@ bool ForwardCaret(TQtView& view, Calc::ControlId id, const QLineEdit& edit) {
     return true;
 }
 
-// A text a user's edit left in a box; the caret stays where the edit put it
-// unless the calculator changed the text.
-void PasteKeepingCaret(Calc::TCalculator& calc, Calc::ControlId id, const std::string& text, int caret) {
-    calc.Paste(id, text);
+// A text a user's edit left in a box (the calculator cuts what it inserted at the
+// box's limit), or one of the box's own history (never cut); the caret stays
+// where the edit put it unless the calculator changed the text.
+void ForwardEdit(Calc::TCalculator& calc, Calc::ControlId id, const std::string& text, int caret, bool history) {
+    if (history) {
+        calc.ReplaceText(id, text);
+    } else {
+        calc.EditText(id, text);
+    }
     if (calc.Box(id).Text() == text) calc.SetCaret(id, caret);
 }
 
@@ -91,7 +96,7 @@ void TNumberEdit::CaretMoved() {
 void TNumberEdit::Edited(const QString& text) {
     // A paste, cut or Delete: the whole new text goes to the calculator.
     const int caret = cursorPosition();
-    Record([&] { PasteKeepingCaret(view_.Calculator(), id_, FromQt(text), caret); }, QString());
+    Record([&] { ForwardEdit(view_.Calculator(), id_, FromQt(text), caret, false); }, QString());
 }
 
 TFieldSnapshot TNumberEdit::Current() const {
@@ -124,7 +129,7 @@ void TNumberEdit::Record(const std::function<void()>& edit, const QString& typed
 
 void TNumberEdit::Restore(const TFieldSnapshot& snapshot) {
     editing_ = true;
-    view_.Forward([&] { PasteKeepingCaret(view_.Calculator(), id_, snapshot.text, snapshot.caret); });
+    view_.Forward([&] { ForwardEdit(view_.Calculator(), id_, snapshot.text, snapshot.caret, true); });
     editing_ = false;
 }
 
@@ -200,7 +205,7 @@ TSpinBox::TSpinBox(TQtView& view, Calc::ControlId id, QWidget* parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         // A paste, cut or Delete; the caret stays where the edit left it.
         const int caret = lineEdit()->cursorPosition();
-        view_.Forward([&] { PasteKeepingCaret(view_.Calculator(), id_, FromQt(text), caret); });
+        view_.Forward([&] { ForwardEdit(view_.Calculator(), id_, FromQt(text), caret, false); });
     });
     const auto caretMoved = [this] {
         if (hasFocus()) ForwardCaret(view_, id_, *lineEdit());
@@ -222,11 +227,6 @@ int TSpinBox::StepBase() const {
     return id_ == Calc::ControlId::SetupSpinEdit1 ? calc.Form2.Value() : calc.Form1.SelectorValue();
 }
 
-void TSpinBox::PasteText(const QString& text) {
-    lineEdit()->selectAll();
-    lineEdit()->insert(text);
-}
-
 QValidator::State TSpinBox::validate(QString&, int&) const { return QValidator::Acceptable; }
 
 // The calculator brings the text into range itself, when the box loses the focus.
@@ -239,6 +239,11 @@ void TSpinBox::stepBy(int steps) {
 }
 
 void TSpinBox::keyPressEvent(QKeyEvent* event) {
+    // Esc closes the precision dialog wherever its focus is: it goes on to the dialog.
+    if (id_ == Calc::ControlId::SetupSpinEdit1 && event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
     if (!ForwardTypedKey(view_, id_, event)) QAbstractSpinBox::keyPressEvent(event);
 }
 

@@ -62,8 +62,6 @@ public:
     QLineEdit* Edit() const { return lineEdit(); }
     // The value the arrows step from: the calculator's reading of the text.
     int StepBase() const;
-    // A clipboard paste: the whole text replaced through the inner line edit.
-    void PasteText(const QString& text);
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;

@@ -1,7 +1,8 @@
-// A long pasted text that fails to read is taken back one character per failed
-// reading; the repairs must run in a bounded stack, not one nested call per
-// character. Run on a thread with a small stack, where per-character nesting
-// would overflow it.
+// A long text that fails to read is taken back one character per failed reading;
+// the repairs must run in a bounded stack, not one nested call per character. A
+// paste stops at the field's limit, but a text the program writes is never cut,
+// so the long texts are written here. Run on a thread with a small stack, where
+// per-character nesting would overflow it.
 #include <pthread.h>
 
 #include <string>
@@ -36,13 +37,13 @@ void RunWithSmallStack(Body& body) {
     pthread_attr_destroy(&attr);
 }
 
-Outcome PasteInto(ControlId field, const std::string& text) {
+Outcome WriteInto(ControlId field, const std::string& text) {
     Outcome outcome;
     auto body = [&] {
         Calc::THeadlessView view;
         Calc::TCalculator calculator(view);
         view.Attach(calculator);
-        calculator.Paste(field, text);
+        calculator.Form1.SetFieldText(field, text);
         outcome.text = calculator.Form1.Text(field);
         outcome.messages = view.messages.size();
         for (const auto& m : view.messages)
@@ -56,7 +57,7 @@ TEST(RepairChains, LongFailingTextsAreTakenBackInABoundedStack) {
     const std::string tail(20000, 'x');
     for (ControlId field : {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4}) {
         SCOPED_TRACE(static_cast<int>(field));
-        const Outcome outcome = PasteInto(field, "7" + tail);
+        const Outcome outcome = WriteInto(field, "7" + tail);
         EXPECT_EQ(outcome.text, "7");
         // One message for each failed reading: "7x...x" down to "7x".
         EXPECT_EQ(outcome.messages, tail.size());
@@ -65,7 +66,7 @@ TEST(RepairChains, LongFailingTextsAreTakenBackInABoundedStack) {
 }
 
 TEST(RepairChains, ManyCommasBehindTheExponentGoSilently) {
-    const Outcome outcome = PasteInto(ControlId::Edit2, "2E3" + std::string(20000, ','));
+    const Outcome outcome = WriteInto(ControlId::Edit2, "2E3" + std::string(20000, ','));
     EXPECT_EQ(outcome.text, "2E3");
     EXPECT_EQ(outcome.messages, 0u);
 }

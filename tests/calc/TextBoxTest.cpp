@@ -1,4 +1,6 @@
 // The caret and selection of a field count characters of its UTF-8 text, not bytes.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "calc/TextBox.h"
@@ -54,6 +56,41 @@ TEST(TextBox, BackspaceAtTheStartAndCaretBeyondTheEnd) {
     EXPECT_EQ(box.SelectionLength(), 1);
     box.Backspace();
     EXPECT_EQ(box.Text(), "");
+}
+
+struct CutPasteCase {
+    const char* name;
+    const char* before;
+    int from, to;  // the selection (the caret at `to`)
+    std::string pasted;
+    int limit;
+    const char* expected;
+    int caret;
+};
+
+// A paste goes in as a length-limited line edit takes it: the selection goes,
+// then only as many characters as the limit leaves room for.
+TEST(TextBox, PasteIsCutAtTheLimitInCharacters) {
+    const CutPasteCase cases[] = {
+        {"at the caret, the room left", "12345", 5, 5, "678", 7, "1234567", 7},
+        {"over the selection, which frees its room first", "12345", 1, 4, "abcdef", 5, "1abc5", 4},
+        {"a backwards selection frees the same room", "12345", 4, 1, "abcdef", 5, "1abc5", 4},
+        {"a full box takes nothing, the caret stays", "12345", 2, 2, "9", 5, "12345", 2},
+        {"an empty paste removes the selection", "12345", 0, 2, "", 5, "345", 0},
+        {"a text longer than the limit loses its selection, gains nothing", "1234567", 0, 1, "99", 5, "234567", 0},
+        {"characters, not bytes: two-, three- and four-byte ones", "ж", 1, 1, "ёЖ€\xF0\x9F\x98\x80x", 4, "жёЖ€", 4},
+        {"a long paste: only its first characters are used", "0", 1, 1, std::string(1000000, '7'), 3, "077", 3},
+    };
+    for (const CutPasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTextBox box;
+        box.Assign(c.before);
+        box.Select(c.from, c.to);
+        box.InsertUpTo(c.pasted, c.limit);
+        EXPECT_EQ(box.Text(), c.expected);
+        EXPECT_EQ(box.Caret(), c.caret);
+        EXPECT_EQ(box.SelectionLength(), 0);
+    }
 }
 
 }  // namespace

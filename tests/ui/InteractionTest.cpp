@@ -206,7 +206,32 @@ TEST_F(InteractionTest, EditingCommandsReachTheCalculatorAsTextChanges) {
         EXPECT_TRUE(found) << name;
         EXPECT_TRUE(enabled) << name;
     };
+    const std::string threes(50, '3'), fours(50, '4'), sevens(50, '7'), letters(100, 'x');
+    const std::string cutThrees = "1" + std::string(38, '3') + "2", cutFours(40, '4');
     const EditingCase cases[] = {
+        {"Ctrl+V of 50 digits at the caret goes in only as far as 40 characters", ControlId::Edit2, "12",
+         threes.c_str(),
+         [&]() {
+             Key(Qt::Key_Left);
+             Ctrl(Qt::Key_V, QStringLiteral("\x16"));
+         },
+         cutThrees.c_str(), true, 0},
+        {"context menu: Paste over the selection is cut the same way", ControlId::Edit3, "98", fours.c_str(),
+         [&]() {
+             selectAll();
+             menuAction(Field(ControlId::Edit3), "Paste");
+         },
+         cutFours.c_str(), true, 0},
+        {"Ctrl+Z takes a cut paste back", ControlId::Edit3, "12", sevens.c_str(),
+         [&]() {
+             selectAll();
+             Ctrl(Qt::Key_V, QStringLiteral("\x16"));
+             Ctrl(Qt::Key_Z, QStringLiteral("\x1a"));
+         },
+         "12", true, 0},
+        // 5 and 39 letters down to 5 and one fail to read: a message each.
+        {"Ctrl+V of 100 letters behind a digit: 39 messages", ControlId::Edit1, "5", letters.c_str(),
+         [&]() { Ctrl(Qt::Key_V, QStringLiteral("\x16")); }, "5", false, 39},
         {"Ctrl+X of the whole text empties it, the reaction writes 0", ControlId::Edit2, "123", "",
          [&]() {
              selectAll();
@@ -539,6 +564,59 @@ TEST_F(InteractionTest, PrecisionDialogByKeyboard) {
     // The precision 5 rounds to five significant digits.
     Button(ControlId::Button1)->click();
     EXPECT_EQ(Field(ControlId::Edit2)->text(), QStringLiteral("3,1416"));
+}
+
+struct DialogCloseCase {
+    const char* name;
+    std::function<void(QDialog*)> close;
+};
+
+// 17 typed into the precision, however the dialog is then closed, is brought to 15,
+// and "Round" writes 15 significant digits.
+TEST_F(InteractionTest, PrecisionDialogClosedAnyWayBringsItsValueIntoRange) {
+    const auto esc = [] { Key(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")); };
+    const DialogCloseCase cases[] = {
+        // The spin edit must leave the key to the dialog.
+        {"Esc in the spin edit", [&](QDialog*) { esc(); }},
+        {"Tab to Ok, then Esc",
+         [&](QDialog*) {
+             Key(Qt::Key_Tab);
+             esc();
+         }},
+        {"the close box, through the window system", [](QDialog* dialog) { dialog->windowHandle()->close(); }},
+        {"Tab to Ok, then Space",
+         [](QDialog*) {
+             Key(Qt::Key_Tab);
+             Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+         }},
+    };
+    for (const DialogCloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        FocusOn(Field(ControlId::Edit2));
+        Type(QStringLiteral("0,6666666666666666666"));
+        bool typed = false, closed = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = view->SetupDialog();
+            Activate(dialog);
+            Key(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            Type(QStringLiteral("17"));
+            typed = Spin(ControlId::SetupSpinEdit1)->ShownText() == QStringLiteral("17") &&
+                    Model().Form2.SpinEdit1().Text() == "17";
+            c.close(dialog);
+            closed = WaitFor([&] { return !dialog->isVisible(); });
+            if (dialog->isVisible()) dialog->done(0);
+        });
+        view->Action(ControlId::N2)->trigger();
+        EXPECT_TRUE(typed);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(Model().Form2.Visible());
+        EXPECT_EQ(Model().Form2.SpinEdit1().Text(), "15");
+        EXPECT_EQ(Spin(ControlId::SetupSpinEdit1)->ShownText(), QStringLiteral("15"));
+        Button(ControlId::Button1)->click();
+        EXPECT_EQ(Field(ControlId::Edit2)->text(), QStringLiteral("0,666666666666667"));
+    }
 }
 
 // ------------------------------------------------------------ access letters and radio groups

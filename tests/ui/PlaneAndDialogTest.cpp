@@ -78,8 +78,8 @@ class PlanePixels : public UiFixture {
 protected:
     QImage Paint(const char* re, const char* im) {
         view->Forward([&] {
-            view->Calculator().Paste(ControlId::Edit2, re);
-            view->Calculator().Paste(ControlId::Edit3, im);
+            view->Calculator().ReplaceText(ControlId::Edit2, re);
+            view->Calculator().ReplaceText(ControlId::Edit3, im);
             view->Calculator().Click(ControlId::Close1);
         });
         QMainWindow* plane = view->PlaneWindow();

@@ -33,7 +33,9 @@ public:
     virtual void Type(Calc::ControlId control, const std::string& text) = 0;
     virtual void SetCaret(Calc::ControlId field, int position) = 0;
     virtual void Select(Calc::ControlId field, int from, int to) = 0;
-    virtual void Paste(Calc::ControlId control, const std::string& text) = 0;
+    // A paste from the clipboard at the caret, in place of the selection; with
+    // wholeText the whole text is selected first.
+    virtual void Paste(Calc::ControlId control, const std::string& text, bool wholeText) = 0;
     // Why the control cannot be clicked now, or an empty text.
     virtual std::string ClickRefusal(Calc::ControlId control) = 0;
     virtual void Click(Calc::ControlId control) = 0;
@@ -42,6 +44,9 @@ public:
     virtual void SetSpin(Calc::ControlId spin, int value) = 0;
     virtual void Leave(Calc::ControlId spin) = 0;
     virtual void ResizePlane(int clientWidth, int clientHeight) = 0;
+    // The open precision dialog's close box, and Esc pressed where its focus is.
+    virtual void CloseSetupByCloseBox() = 0;
+    virtual void PressEscapeInSetup() = 0;
 
     // ------------------------------------------------------------ reads
     virtual std::string Text(Calc::ControlId control) = 0;

@@ -20,7 +20,10 @@ void HeadlessDriver::SetCaret(ControlId field, int position) { calculator_->SetC
 
 void HeadlessDriver::Select(ControlId field, int from, int to) { calculator_->Select(field, from, to); }
 
-void HeadlessDriver::Paste(ControlId control, const std::string& text) { calculator_->Paste(control, text); }
+void HeadlessDriver::Paste(ControlId control, const std::string& text, bool wholeText) {
+    if (wholeText) calculator_->Select(control, 0, calculator_->Box(control).Length());
+    calculator_->Paste(control, text);
+}
 
 std::string HeadlessDriver::ClickRefusal(ControlId control) { return calculator_->ClickRefusal(control); }
 
@@ -35,6 +38,12 @@ void HeadlessDriver::Leave(ControlId spin) { calculator_->Leave(spin); }
 void HeadlessDriver::ResizePlane(int clientWidth, int clientHeight) {
     calculator_->ResizePlane(clientWidth, clientHeight);
 }
+
+// The windows close the dialog through its Ok handler, by the close box and by Esc
+// wherever the focus is; neither moves the focus.
+void HeadlessDriver::CloseSetupByCloseBox() { calculator_->RunHandler("Setup.Button1Click"); }
+
+void HeadlessDriver::PressEscapeInSetup() { calculator_->RunHandler("Setup.Button1Click"); }
 
 std::string HeadlessDriver::Text(ControlId control) { return calculator_->Box(control).Text(); }
 

@@ -16,13 +16,15 @@ public:
     void Type(Calc::ControlId control, const std::string& text) override;
     void SetCaret(Calc::ControlId field, int position) override;
     void Select(Calc::ControlId field, int from, int to) override;
-    void Paste(Calc::ControlId control, const std::string& text) override;
+    void Paste(Calc::ControlId control, const std::string& text, bool wholeText) override;
     std::string ClickRefusal(Calc::ControlId control) override;
     void Click(Calc::ControlId control) override;
     bool RunHandler(const std::string& name) override;
     void SetSpin(Calc::ControlId spin, int value) override;
     void Leave(Calc::ControlId spin) override;
     void ResizePlane(int clientWidth, int clientHeight) override;
+    void CloseSetupByCloseBox() override;
+    void PressEscapeInSetup() override;
 
     std::string Text(Calc::ControlId control) override;
     bool Enabled(Calc::ControlId control) override;

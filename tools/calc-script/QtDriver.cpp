@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 #include "ScriptLexer.h"
 #include "ui/PlaneWidget.h"
@@ -205,15 +207,15 @@ void QtDriver::Select(ControlId field, int from, int to) {
     Settle();
 }
 
-void QtDriver::Paste(ControlId control, const std::string& text) {
+void QtDriver::Paste(ControlId control, const std::string& text, bool wholeText) {
     FocusControl(control);
     QWidget* widget = WidgetOf(control);
-    if (auto* spin = dynamic_cast<Ui::TSpinBox*>(widget)) {
-        spin->PasteText(ToQt(text));
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        edit->selectAll();
-        edit->insert(ToQt(text));
+    if (wholeText) {
+        if (QLineEdit* edit = EditOf(widget)) edit->selectAll();
     }
+    // Through the clipboard and the paste key, as the user pastes.
+    QGuiApplication::clipboard()->setText(ToQt(text));
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
     Settle();
 }
 
@@ -280,6 +282,24 @@ void QtDriver::ResizePlane(int clientWidth, int clientHeight) {
         window->layout()->activate();
         Settle();
     }
+    Settle();
+}
+
+void QtDriver::CloseSetupByCloseBox() {
+    // As the window manager closes a window: a close request through the window system.
+    QDialog* dialog = view_->SetupDialog();
+    if (QWindow* window = dialog->windowHandle()) {
+        window->close();
+    } else {
+        dialog->close();
+    }
+    Settle();
+}
+
+void QtDriver::PressEscapeInSetup() {
+    QDialog* dialog = view_->SetupDialog();
+    QWidget* focus = dialog->focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Escape);
     Settle();
 }
 

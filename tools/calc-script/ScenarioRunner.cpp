@@ -1,9 +1,12 @@
 #include "ScenarioRunner.h"
 
-#include <cstdio>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <system_error>
 
 #include "HeadlessDriver.h"
 #include "calc/NumberText.h"
@@ -35,10 +38,31 @@ std::string Quote(const std::string& text) {
     Fail(what + ": expected " + expected + ", actual " + actual);
 }
 
+// Exact values in the %La form ("0xa.aaaaaaaaaaaaaabp-5", "-0x8p-3"), written and
+// read with <charconv>: printf and strtold follow the locale that the windows set
+// from the environment, and under a decimal comma they would neither write nor
+// read the point.
 std::string Hex(long double x) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%La", x);
-    return buf;
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::fabs(x), std::chars_format::hex);
+    if (error != std::errc()) return "?";
+    return std::string(std::signbit(x) ? "-0x" : "0x") + std::string(digits, end);
+}
+
+bool ReadHex(const std::string& text, long double& value) {
+    const bool negative = text.rfind('-', 0) == 0;
+    const std::size_t digits = negative ? 3 : 2;
+    // from_chars would also take a sign, "inf" or "nan" here.
+    if (text.compare(digits - 2, 2, "0x") != 0 || text.size() == digits ||
+        std::isxdigit(static_cast<unsigned char>(text[digits])) == 0)
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + digits, end, value, std::chars_format::hex);
+    if (error != std::errc() || stop != end) return false;
+    if (negative) value = -value;
+    return true;
 }
 
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -48,9 +72,8 @@ bool PartMatches(const std::string& expected, long double actual, std::string& s
     const bool hex = expected.rfind("0x", 0) == 0 || expected.rfind("-0x", 0) == 0;
     if (hex) {
         shown = Hex(actual);
-        char* end = nullptr;
-        const long double value = std::strtold(expected.c_str(), &end);
-        if (end == nullptr || *end != '\0') Fail("not a hexadecimal value: " + Quote(expected));
+        long double value = 0;
+        if (!ReadHex(expected, value)) Fail("not a hexadecimal value: " + Quote(expected));
         return SameBits(value, actual);
     }
     shown = Quote(Calc::NumberToText(actual, 18));
@@ -71,7 +94,8 @@ void Need(const std::vector<Token>& t, std::size_t count) {
 
 bool IsAction(const std::string& command) {
     return command == "type" || command == "caret" || command == "select" || command == "paste" || command == "click" ||
-           command == "run" || command == "set" || command == "leave" || command == "resize";
+           command == "run" || command == "set" || command == "leave" || command == "resize" || command == "close" ||
+           command == "press";
 }
 
 bool InDialog(ControlId id) { return id == ControlId::SetupSpinEdit1 || id == ControlId::SetupButton1; }
@@ -185,10 +209,13 @@ void Scenario::Action(const std::vector<Token>& t) {
         RequireUsable(id);
         driver_.Select(id, ParseInt(t[2]), ParseInt(t[3]));
     } else if (command == "paste") {
-        Need(t, 3);
+        // "paste F TEXT" pastes over the whole text, "paste F TEXT at caret" where the
+        // caret and selection are.
+        const bool atCaret = t.size() == 5 && t[3].text == "at" && t[4].text == "caret" && !t[3].quoted && !t[4].quoted;
+        if (!atCaret) Need(t, 3);
         const ControlId id = TextControl(t[1]);
         RequireUsable(id);
-        driver_.Paste(id, t[2].text);
+        driver_.Paste(id, t[2].text, !atCaret);
     } else if (command == "click") {
         Need(t, 2);
         const ControlId id = Control(t[1]);
@@ -215,6 +242,16 @@ void Scenario::Action(const std::vector<Token>& t) {
         if (Calc::Info(id).kind != ControlKind::SpinBox) Fail(t[1].text + " is not a spin box");
         RequireUsable(id);
         driver_.Leave(id);
+    } else if (command == "close") {
+        Need(t, 2);
+        if (t[1].quoted || t[1].text != "Setup") Fail("only the precision dialog's close box is modelled");
+        if (!driver_.SetupOpen()) Fail("the precision dialog is not open");
+        driver_.CloseSetupByCloseBox();
+    } else if (command == "press") {
+        Need(t, 2);
+        if (t[1].quoted || t[1].text != "Esc") Fail("only Esc can be pressed");
+        if (!driver_.SetupOpen()) Fail("Esc is modelled only in the precision dialog");
+        driver_.PressEscapeInSetup();
     } else if (command == "resize") {
         Need(t, 4);
         if (t[1].text != "Plane") Fail("only the plane window can be resized");
