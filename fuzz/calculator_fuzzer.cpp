@@ -594,6 +594,15 @@ unsigned Event(TReader& in, TCalculator& calc, Bound& bound) {
                  Quoted(expected));
     } else if (op < 25) {
         const ControlId control = dialog ? ControlId::SetupButton1 : in.Pick(controls.clickable);
+        if (op == 24 && !dialog) {
+            // Its access letter: it also reaches a key of the hidden keypad, and it
+            // ignores a disabled control by itself (the scenario format has no
+            // command for it).
+            if (AppendsToTarget(control)) bound.Appended();
+            Log("# the access letter of " + std::string(Info(control).name));
+            calc.PressAccessLetter(control);
+            return 1;
+        }
         if (!calc.ClickRefusal(control).empty()) return 0;
         if (AppendsToTarget(control)) bound.Appended();
         Log("click " + std::string(Info(control).name));
