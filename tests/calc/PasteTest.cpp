@@ -1,6 +1,7 @@
 // A paste reaches a number field or spin box at the caret, over the selection, and
 // only as far as the control's limit; an edit reported as the text it left is cut
 // the same way where it inserted characters.
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,14 @@ const std::string TooLarge = "Слишком большой результат";
 std::string Repeat(const std::string& piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// The pieces one after the other; built by appending, as GCC 12 at -O3 reports a
+// false -Wrestrict on "text" + std::string.
+std::string Joined(std::initializer_list<std::string> pieces) {
+    std::string out;
+    for (const std::string& piece : pieces) out += piece;
     return out;
 }
 
@@ -60,14 +69,14 @@ TEST(Paste, GoesInAtTheCaretOverTheSelectionUpToTheLimit) {
     const std::string million1(1000000, '1'), millionX(1000000, 'x');
     const PasteCase cases[] = {
         {"a million digits behind the 0: 39 of them go in", ControlId::Edit2, "0", 1, 1, million1,
-         "0" + std::string(39, '1'), 0},
+         Joined({"0", std::string(39, '1')}), 0},
         // "0x...x" of 40 characters down to "0x" fail: one message each.
         {"a million letters behind the 0: 39 go in and come back off", ControlId::Edit2, "0", 1, 1, millionX, "0", 39},
         {"a million letters over the selected 0: 40 messages", ControlId::Edit3, "0", 0, 1, millionX, "0", 40},
         {"in the middle of a polar text", ControlId::Edit1, "12345", 2, 2, std::string(50, '9'),
-         "12" + std::string(35, '9') + "345", 0},
+         Joined({"12", std::string(35, '9'), "345"}), 0},
         {"over a selection, which makes room", ControlId::Edit4, "123456", 1, 5, std::string(50, '7'),
-         "1" + std::string(38, '7') + "6", 0},
+         Joined({"1", std::string(38, '7'), "6"}), 0},
         // Counted in characters, a two-byte letter would give 20 messages.
         {"40 two-byte letters, each read and taken back", ControlId::Edit4, "0", 0, 1, Repeat("ж", 50), "0", 40},
         {"a text the program wrote beyond the limit takes nothing", ControlId::Edit2, std::string(50, '1'), 0, 1, "9",
