@@ -295,6 +295,17 @@ TComplex NextToInvert(Oracle::OperandSource& source) {
     }
 }
 
+// The counts of a run over the whole exponent range: no mismatch, and enough of
+// each kind of case (scaled, plain, scaled faults, subnormal parts) to mean it.
+void ExpectAgreementOverTheWholeRange(const Agreement& agreement) {
+    std::printf("%s\n", agreement.Summary().c_str());
+    agreement.ExpectNoMismatch();
+    EXPECT_GT(agreement.scaled(), kWideOperands / 3);
+    EXPECT_GT(agreement.cases() - agreement.scaled(), kWideOperands / 5);
+    EXPECT_GT(agreement.scaledFaults(), kWideOperands / 50);
+    EXPECT_GT(agreement.scaledSubnormal(), kWideOperands / 50);
+}
+
 TEST(UnboundedQuotientOracle, CDivBeyondThePlainFormulaRoundsEachPartOnce) {
     Oracle::OperandSource source(0xC0FFEE09);
     Agreement agreement("CDiv");
@@ -303,12 +314,7 @@ TEST(UnboundedQuotientOracle, CDivBeyondThePlainFormulaRoundsEachPartOnce) {
         const Observed actual = Oracle::ObserveInPlace(z, [&](TComplex& d) { ComplexMath::CDiv(d, w); });
         agreement.Check(z, Oracle::PredictCDiv(z, w), actual, [&] { return Operands(z, w); });
     }
-    std::printf("%s\n", agreement.Summary().c_str());
-    agreement.ExpectNoMismatch();
-    EXPECT_GT(agreement.scaled(), kWideOperands / 3);
-    EXPECT_GT(agreement.cases() - agreement.scaled(), kWideOperands / 5);
-    EXPECT_GT(agreement.scaledFaults(), kWideOperands / 50);
-    EXPECT_GT(agreement.scaledSubnormal(), kWideOperands / 50);
+    ExpectAgreementOverTheWholeRange(agreement);
     EXPECT_GT(agreement.faults(FaultKind::InvalidOperation), 100);
 }
 
@@ -320,12 +326,7 @@ TEST(UnboundedQuotientOracle, CInvBeyondThePlainFormulaRoundsEachPartOnce) {
         const Observed actual = Oracle::ObserveInPlace(z, [](TComplex& d) { ComplexMath::CInv(d); });
         agreement.Check(z, Oracle::PredictCInv(z), actual, [&] { return Operands(z); });
     }
-    std::printf("%s\n", agreement.Summary().c_str());
-    agreement.ExpectNoMismatch();
-    EXPECT_GT(agreement.scaled(), kWideOperands / 3);
-    EXPECT_GT(agreement.cases() - agreement.scaled(), kWideOperands / 5);
-    EXPECT_GT(agreement.scaledFaults(), kWideOperands / 50);
-    EXPECT_GT(agreement.scaledSubnormal(), kWideOperands / 50);
+    ExpectAgreementOverTheWholeRange(agreement);
     EXPECT_GT(agreement.partial(), 100);
 }
 
