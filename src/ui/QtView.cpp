@@ -388,19 +388,13 @@ QWidget* TQtView::NextOnTabPath(QWidget* from, bool forward) const {
         if (found != tabChain_.end()) at = found - tabChain_.begin();
     }
     if (at < 0) return nullptr;
-    const auto wrap = [count](std::ptrdiff_t i) { return ((i % count) + count) % count; };
+    const auto step = [count, forward](std::ptrdiff_t i) { return ((forward ? i + 1 : i - 1) + count) % count; };
+    const auto item = [this](std::ptrdiff_t i) { return tabChain_[static_cast<std::size_t>(i)]; };
     // A group is one stop: step past the buttons of the group the focus is in.
-    std::ptrdiff_t i = at;
-    for (std::ptrdiff_t steps = 0; steps < count; ++steps) {
-        const std::ptrdiff_t next = wrap(forward ? i + 1 : i - 1);
-        if (!SameRadioGroup(tabChain_[static_cast<std::size_t>(next)], tabChain_[static_cast<std::size_t>(at)])) {
-            i = next;
-            break;
-        }
-        i = next;
-    }
-    for (std::ptrdiff_t steps = 0; steps < count; ++steps, i = wrap(forward ? i + 1 : i - 1)) {
-        QWidget* candidate = tabChain_[static_cast<std::size_t>(i)];
+    std::ptrdiff_t i = step(at);
+    for (std::ptrdiff_t steps = 1; steps < count && SameRadioGroup(item(i), item(at)); ++steps) i = step(i);
+    for (std::ptrdiff_t steps = 0; steps < count; ++steps, i = step(i)) {
+        QWidget* candidate = item(i);
         if (qobject_cast<QRadioButton*>(candidate) == nullptr) {
             if (OnTabPath(candidate, client_)) return candidate;
             continue;
