@@ -1,4 +1,4 @@
-// Every ComplexMath routine beside its nearest std::complex<long double> or
+// Every ComplexMath routine beside its nearest std::complex<Extended> or
 // <cmath> counterpart. Each pair shares one loop shape, so the loop overhead is
 // the same on both sides and the ratio compares the routines alone.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,8 @@
 #include "Operands.h"
 #include "complex/ComplexMath.h"
 
+using ComplexMath::Extended;
+
 namespace {
 
 using Bench::Next;
@@ -19,12 +21,12 @@ using ComplexMath::TComplex;
 
 using InPlace = void (*)(TComplex&);
 using TwoOperand = void (*)(TComplex&, const TComplex&);
-using ComplexToReal = long double (*)(TComplex);
+using ComplexToReal = Extended (*)(TComplex);
 using StdUnary = StdComplex (*)(const StdComplex&);
 using StdBinary = StdComplex (*)(const StdComplex&, const StdComplex&);
-using StdToReal = long double (*)(const StdComplex&);
-using RealUnary = long double (*)(long double);
-using RealBinary = long double (*)(long double, long double);
+using StdToReal = Extended (*)(const StdComplex&);
+using RealUnary = Extended (*)(Extended);
+using RealBinary = Extended (*)(Extended, Extended);
 
 // One pass over the pool before timing: warms the caches and proves that no
 // operand faults, since a fault would time the exception path instead.
@@ -83,13 +85,13 @@ template <ComplexToReal Routine>
 void CheckedToReal(benchmark::State& state) {
     const auto& pool = Bench::CheckedPool();
     if (!SweepWithoutFault(state, [&](std::size_t i) {
-            long double r = Routine(pool[i]);
+            Extended r = Routine(pool[i]);
             benchmark::DoNotOptimize(r);
         }))
         return;
     std::size_t i = 0;
     for (auto _ : state) {
-        long double r = Routine(pool[i]);
+        Extended r = Routine(pool[i]);
         benchmark::DoNotOptimize(r);
         i = Next(i);
     }
@@ -129,12 +131,12 @@ template <StdToReal Op>
 void StdToRealLoop(benchmark::State& state) {
     const auto& pool = Bench::StdPool();
     for (std::size_t i = 0; i < Bench::kPoolSize; ++i) {
-        long double r = Op(pool[i]);
+        Extended r = Op(pool[i]);
         benchmark::DoNotOptimize(r);
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        long double r = Op(pool[i]);
+        Extended r = Op(pool[i]);
         benchmark::DoNotOptimize(r);
         i = Next(i);
     }
@@ -146,13 +148,13 @@ template <RealUnary F>
 void RealUnaryLoop(benchmark::State& state) {
     const auto& pool = Bench::CheckedPool();
     if (!SweepWithoutFault(state, [&](std::size_t i) {
-            long double r = F(pool[i].Re);
+            Extended r = F(pool[i].Re);
             benchmark::DoNotOptimize(r);
         }))
         return;
     std::size_t i = 0;
     for (auto _ : state) {
-        long double r = F(pool[i].Re);
+        Extended r = F(pool[i].Re);
         benchmark::DoNotOptimize(r);
         i = Next(i);
     }
@@ -162,13 +164,13 @@ template <RealBinary F>
 void RealBinaryLoop(benchmark::State& state) {
     const auto& pool = Bench::CheckedPool();
     if (!SweepWithoutFault(state, [&](std::size_t i) {
-            long double r = F(pool[i].Re, pool[i].Im);
+            Extended r = F(pool[i].Re, pool[i].Im);
             benchmark::DoNotOptimize(r);
         }))
         return;
     std::size_t i = 0;
     for (auto _ : state) {
-        long double r = F(pool[i].Re, pool[i].Im);
+        Extended r = F(pool[i].Re, pool[i].Im);
         benchmark::DoNotOptimize(r);
         i = Next(i);
     }
@@ -216,18 +218,18 @@ StdComplex StdAsinh(const StdComplex& z) { return std::asinh(z); }
 StdComplex StdAcosh(const StdComplex& z) { return std::acosh(z); }
 StdComplex StdAtanh(const StdComplex& z) { return std::atanh(z); }
 
-long double StdAbs(const StdComplex& z) { return std::abs(z); }
-long double StdArg(const StdComplex& z) { return std::arg(z); }
+Extended StdAbs(const StdComplex& z) { return std::abs(z); }
+Extended StdArg(const StdComplex& z) { return std::arg(z); }
 
-long double StdHypot(long double a, long double b) { return std::hypot(a, b); }
+Extended StdHypot(Extended a, Extended b) { return std::hypot(a, b); }
 // ArcTan2 takes the real part first, std::atan2 the imaginary part first.
-long double StdAtan2(long double x, long double y) { return std::atan2(y, x); }
-long double StdSinhReal(long double x) { return std::sinh(x); }
-long double StdCoshReal(long double x) { return std::cosh(x); }
-long double StdExpReal(long double x) { return std::exp(x); }
+Extended StdAtan2(Extended x, Extended y) { return std::atan2(y, x); }
+Extended StdSinhReal(Extended x) { return std::sinh(x); }
+Extended StdCoshReal(Extended x) { return std::cosh(x); }
+Extended StdExpReal(Extended x) { return std::exp(x); }
 // SafeLn reads ln|x|; both sides get |x| so that std::log sees a valid operand.
-long double CheckedLnOfMagnitude(long double x) { return ComplexMath::SafeLn(std::fabs(x)); }
-long double StdLogOfMagnitude(long double x) { return std::log(std::fabs(x)); }
+Extended CheckedLnOfMagnitude(Extended x) { return ComplexMath::SafeLn(std::fabs(x)); }
+Extended StdLogOfMagnitude(Extended x) { return std::log(std::fabs(x)); }
 
 // ---------------------------------------------------------------- registration
 

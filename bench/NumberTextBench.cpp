@@ -11,6 +11,8 @@
 #include "Operands.h"
 #include "calc/NumberText.h"
 
+using ComplexMath::Extended;
+
 namespace {
 
 using Bench::Next;
@@ -49,7 +51,7 @@ void BM_TextToNumber_Checked(benchmark::State& state) {
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        long double x = Calc::TextToNumber(texts[i]);
+        Extended x = Calc::TextToNumber(texts[i]);
         benchmark::DoNotOptimize(x);
         i = Next(i);
     }
@@ -59,7 +61,7 @@ void BM_TextToNumber_Std(benchmark::State& state) {
     const auto& texts = Bench::PointTexts();
     std::size_t i = 0;
     for (auto _ : state) {
-        long double x = std::strtold(texts[i].c_str(), nullptr);
+        Extended x = std::strtold(texts[i].c_str(), nullptr);
         benchmark::DoNotOptimize(x);
         i = Next(i);
     }

@@ -7,6 +7,8 @@
 
 #include "calc/NumberText.h"
 
+using ComplexMath::Extended;
+
 namespace Bench {
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 class Source {
 public:
     // Uniform in [0, 1), all 64 significand bits random.
-    long double Unit() { return static_cast<long double>(engine_()) * 0x1p-64L; }
+    Extended Unit() { return static_cast<Extended>(engine_()) * 0x1p-64L; }
     bool Coin() { return (engine_() >> 63) != 0; }
     // Uniform integer in [lo, hi].
     int Between(int lo, int hi) {
@@ -28,8 +30,8 @@ private:
     std::mt19937_64 engine_{0x5EED'C0FF'EE12'3457ULL};
 };
 
-long double ModeratePart(Source& source) {
-    const long double magnitude = std::exp2(source.Unit() * 8 - 4);
+Extended ModeratePart(Source& source) {
+    const Extended magnitude = std::exp2(source.Unit() * 8 - 4);
     return source.Coin() ? -magnitude : magnitude;
 }
 
@@ -43,17 +45,17 @@ std::vector<ComplexMath::TComplex> MakeCheckedPool() {
     return pool;
 }
 
-std::vector<long double> MakeRealTextPool() {
+std::vector<Extended> MakeRealTextPool() {
     Source source;
-    std::vector<long double> pool(kPoolSize);
+    std::vector<Extended> pool(kPoolSize);
     for (auto& x : pool) {
-        long double v = 0;
+        Extended v = 0;
         switch (source.Between(0, 7)) {
             case 0:  // what a user types: small integers
-                v = static_cast<long double>(source.Between(1, 1000));
+                v = static_cast<Extended>(source.Between(1, 1000));
                 break;
             case 1:  // and simple fractions such as 1/3 or 5/7
-                v = static_cast<long double>(source.Between(1, 20)) / static_cast<long double>(source.Between(2, 13));
+                v = static_cast<Extended>(source.Between(1, 20)) / static_cast<Extended>(source.Between(2, 13));
                 break;
             case 7:  // large and tiny exponents such as 1,5E300
                 v = (1 + 9 * source.Unit()) * std::pow(10.0L, source.Between(-300, 300));
@@ -70,7 +72,7 @@ std::vector<long double> MakeRealTextPool() {
 std::vector<std::string> MakeCommaTexts() {
     std::vector<std::string> texts;
     texts.reserve(kPoolSize);
-    for (const long double x : RealTextPool()) texts.push_back(Calc::NumberToText(x, 15));
+    for (const Extended x : RealTextPool()) texts.push_back(Calc::NumberToText(x, 15));
     return texts;
 }
 
@@ -97,8 +99,8 @@ const std::vector<StdComplex>& StdPool() {
     return pool;
 }
 
-const std::vector<long double>& RealTextPool() {
-    static const std::vector<long double> pool = MakeRealTextPool();
+const std::vector<Extended>& RealTextPool() {
+    static const std::vector<Extended> pool = MakeRealTextPool();
     return pool;
 }
 

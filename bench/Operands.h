@@ -10,6 +10,8 @@
 
 #include "complex/ComplexMath.h"
 
+using ComplexMath::Extended;
+
 namespace Bench {
 
 inline constexpr std::size_t kPoolSize = 1024;  // a power of two: the index wraps with a mask
@@ -21,7 +23,7 @@ inline constexpr std::size_t kSecondOffset = 517;
 inline std::size_t Next(std::size_t i) { return (i + 1) & kPoolMask; }
 inline std::size_t Second(std::size_t i) { return (i + kSecondOffset) & kPoolMask; }
 
-using StdComplex = std::complex<long double>;
+using StdComplex = std::complex<Extended>;
 
 // Complex operands with both parts of magnitude in [1/16, 16), random signs and
 // full 64-bit significands: moderate enough that no routine faults, varied
@@ -32,7 +34,7 @@ const std::vector<StdComplex>& StdPool();
 
 // Real operands for the number text conversions: small integers, simple
 // fractions, moderate values and a share of large and tiny exponents.
-const std::vector<long double>& RealTextPool();
+const std::vector<Extended>& RealTextPool();
 // NumberToText(x, 15) of each RealTextPool value, e.g. "0,333333333333333".
 const std::vector<std::string>& CommaTexts();
 // The same texts with a full stop instead of the decimal comma, for strtold.

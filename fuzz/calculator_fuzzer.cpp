@@ -35,6 +35,8 @@
 #include "calc/NumberText.h"
 #include "calc/TextBox.h"
 
+using ComplexMath::Extended;
+
 namespace {
 
 using namespace Calc;
@@ -374,7 +376,7 @@ private:
 
     TCalculator* calc_ = nullptr;
     TMirror mirror_;
-    long double paintedRe_ = 0, paintedIm_ = 0;
+    Extended paintedRe_ = 0, paintedIm_ = 0;
     int paintedWidth_ = 0, paintedHeight_ = 0;
 };
 

@@ -20,13 +20,13 @@ using namespace ComplexMath;
 constexpr std::size_t kValueBytes = 10;
 constexpr std::size_t kInputBytes = 4 * kValueBytes;
 
-long double Operand[4];  // the input, for the failure report
+Extended Operand[4];  // the input, for the failure report
 
 // Rejects infinities, NaNs and the encodings the 80-bit format leaves without a
 // meaning: pseudo-infinities and pseudo-NaNs (exponent all ones), unnormals (a
 // non-zero exponent with the integer bit clear), pseudo-denormals (exponent zero
 // with the integer bit set).
-bool Decode(const std::uint8_t* bytes, long double& out) {
+bool Decode(const std::uint8_t* bytes, Extended& out) {
     std::uint64_t mantissa = 0;
     std::uint16_t signAndExponent = 0;
     std::memcpy(&mantissa, bytes, 8);
@@ -36,7 +36,7 @@ bool Decode(const std::uint8_t* bytes, long double& out) {
     if (exponent == 0x7FFFU) return false;
     if (exponent != 0 && !integerBit) return false;
     if (exponent == 0 && integerBit) return false;
-    long double value = 0;
+    Extended value = 0;
     std::memcpy(&value, bytes, kValueBytes);
     if (!std::isfinite(value)) return false;
     out = value;
@@ -49,7 +49,7 @@ bool Decode(const std::uint8_t* bytes, long double& out) {
     std::abort();
 }
 
-[[noreturn]] void FailValue(const char* routine, const char* what, long double a, long double b) {
+[[noreturn]] void FailValue(const char* routine, const char* what, Extended a, Extended b) {
     char text[160];
     std::snprintf(text, sizeof text, "%s (%La, %La)", what, a, b);
     Fail(routine, text);
@@ -93,7 +93,7 @@ void Aliased(const char* name, void (*routine)(TComplex&, const TComplex&), TCom
 
 template <class F>
 void Real(const char* name, F&& f) {
-    long double r = 0;
+    Extended r = 0;
     if (Returns(name, [&] { r = f(); }) && !std::isfinite(r)) FailValue(name, "returned a non-finite value", r, 0);
 }
 
@@ -120,10 +120,10 @@ void Unary(const TComplex& z) {
     InPlace("CArcCosh", CArcCosh, z);
     InPlace("CArcTanh", CArcTanh, z);
 
-    long double modulus = 0;
+    Extended modulus = 0;
     if (Returns("CAbs", [&] { modulus = CAbs(z); }) && !(modulus >= 0 && std::isfinite(modulus)))
         FailValue("CAbs", "returned", modulus, 0);
-    long double angle = 0;
+    Extended angle = 0;
     if (Returns("CArg", [&] { angle = CArg(z); }) && !(angle >= -PiExt && angle <= PiExt))
         FailValue("CArg", "returned a value outside [-Pi, Pi]", angle, 0);
     Aliased("CAdd", CAdd, z);
@@ -143,7 +143,7 @@ void Binary(const TComplex& z, const TComplex& w) {
     TwoOperand("CPower", CPower, z, w);
 }
 
-void OneReal(long double x) {
+void OneReal(Extended x) {
     Real("Sqrt", [&] { return Sqrt(x); });
     Real("Sin", [&] { return Sin(x); });
     Real("Cos", [&] { return Cos(x); });
@@ -152,30 +152,30 @@ void OneReal(long double x) {
     Real("Exp", [&] { return Exp(x); });
     Real("Int", [&] { return Int(x); });
     Real("Frac", [&] { return Frac(x); });
-    Real("ToDouble", [&] { return static_cast<long double>(ToDouble(x)); });
+    Real("ToDouble", [&] { return static_cast<Extended>(ToDouble(x)); });
     Real("Neg", [&] { return Neg(x); });
     Real("Abs", [&] { return Abs(x); });
     Real("Sinh", [&] { return Sinh(x); });
     Real("Cosh", [&] { return Cosh(x); });
     Real("SafeExp", [&] { return SafeExp(x); });
     Real("SafeLn", [&] { return SafeLn(x); });
-    long double s = 0;
+    Extended s = 0;
     if (Returns("Sign", [&] { s = Sign(x); }) && !(s == -1 || s == 0 || s == 1)) FailValue("Sign", "returned", s, x);
-    long double r = 0;
+    Extended r = 0;
     if (Returns("SignedSqrt", [&] { r = SignedSqrt(x); }) && (!std::isfinite(r) || (r < 0) != (x < 0)))
         FailValue("SignedSqrt", "returned", r, x);
 }
 
-void TwoReals(long double a, long double b) {
+void TwoReals(Extended a, Extended b) {
     Real("Add", [&] { return Add(a, b); });
     Real("Sub", [&] { return Sub(a, b); });
     Real("Mul", [&] { return Mul(a, b); });
     Real("Div", [&] { return Div(a, b); });
     Real("Choose", [&] { return Choose(a < b, a, b); });
-    long double h = 0;
+    Extended h = 0;
     if (Returns("Hypot", [&] { h = Hypot(a, b); }) && !(h >= 0 && std::isfinite(h)))
         FailValue("Hypot", "returned", h, 0);
-    long double angle = 0;
+    Extended angle = 0;
     if (Returns("ArcTan2", [&] { angle = ArcTan2(a, b); }) && !(angle >= -PiExt && angle <= PiExt))
         FailValue("ArcTan2", "returned a value outside [-Pi, Pi]", angle, 0);
 }
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Unary(w);
     Binary(z, w);
     Binary(w, z);
-    for (const long double x : Operand) OneReal(x);
+    for (const Extended x : Operand) OneReal(x);
     for (std::size_t i = 0; i < 4; ++i)
         for (std::size_t j = 0; j < 4; ++j) TwoReals(Operand[i], Operand[j]);
     return 0;

@@ -7,10 +7,10 @@
 //
 // Two edges are exempt from the round trip, because rounding to fewer digits can
 // leave the extended range although the value itself lies inside it:
-//  - a text beyond the largest value (1,2E4932 written from LDBL_MAX at 2 digits)
+//  - a text beyond the largest value (1,2E4932 written from ExtendedMax at 2 digits)
 //    may fail to read; if it reads, it is the largest value in magnitude;
 //  - a text below the smallest normal value (3,36E-4932 written from a value just
-//    above LDBL_MIN at 3 digits) reads as a subnormal without a fault, and a
+//    above ExtendedMinNormal at 3 digits) reads as a subnormal without a fault, and a
 //    subnormal prints as "0".
 #include <algorithm>
 #include <cfloat>
@@ -25,6 +25,10 @@
 
 #include "Utf8.h"
 #include "calc/NumberText.h"
+
+using ComplexMath::Extended;
+using ComplexMath::ExtendedMax;
+using ComplexMath::ExtendedMinNormal;
 
 namespace {
 
@@ -46,7 +50,7 @@ using Calc::TextToNumber;
     std::abort();
 }
 
-std::string Hex(long double x) {
+std::string Hex(Extended x) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%La", x);
     return buffer;
@@ -108,9 +112,9 @@ bool ParseWritten(const std::string& text, Decimal& out) {
 }
 
 // The magnitude of a positive x from printf at 36 digits. Compared with a text of
-// at most 18 digits the comparison is exact: the digits of LDBL_MAX and LDBL_MIN
+// at most 18 digits the comparison is exact: the digits of ExtendedMax and ExtendedMinNormal
 // from the 19th to the 36th are not all zero, so no text can tie with them.
-Decimal Reference(long double x) {
+Decimal Reference(Extended x) {
     char buffer[80];
     std::snprintf(buffer, sizeof buffer, "%.35Le", x);
     std::string text(buffer);
@@ -136,16 +140,16 @@ int CompareMagnitude(const Decimal& a, const Decimal& b) {
 }
 
 const Decimal& Largest() {
-    static const Decimal d = Reference(LDBL_MAX);
+    static const Decimal d = Reference(ExtendedMax);
     return d;
 }
 
 const Decimal& SmallestNormal() {
-    static const Decimal d = Reference(LDBL_MIN);
+    static const Decimal d = Reference(ExtendedMinNormal);
     return d;
 }
 
-void CheckRoundTrip(long double value, const std::string& input) {
+void CheckRoundTrip(Extended value, const std::string& input) {
     for (int p = 2; p <= 18; ++p) {
         const std::string at = " of " + Hex(value) + " at " + std::to_string(p) + " digits";
         std::string text;
@@ -162,7 +166,7 @@ void CheckRoundTrip(long double value, const std::string& input) {
         const bool beyondLargest = CompareMagnitude(written, Largest()) > 0;
         const bool belowSmallest = !written.digits.empty() && CompareMagnitude(written, SmallestNormal()) < 0;
 
-        long double back = 0;
+        Extended back = 0;
         try {
             back = TextToNumber(text);
         } catch (const ConversionFault&) {
@@ -175,7 +179,7 @@ void CheckRoundTrip(long double value, const std::string& input) {
 
         if (beyondLargest) {
             // Correct rounding of a text above the largest value gives the largest value or nothing.
-            if (std::fabs(back) != LDBL_MAX)
+            if (std::fabs(back) != ExtendedMax)
                 Fail("\"" + text + "\" beyond the largest value reads as " + Hex(back), input);
             continue;
         }
@@ -186,7 +190,7 @@ void CheckRoundTrip(long double value, const std::string& input) {
             Fail(std::string("NumberToText raised ") + e.what() + " on " + Hex(back), input);
         }
         if (belowSmallest) {
-            if (std::fabs(back) >= LDBL_MIN || again != "0")
+            if (std::fabs(back) >= ExtendedMinNormal || again != "0")
                 Fail("\"" + text + "\" below the smallest normal value reads as " + Hex(back) + ", printed \"" + again +
                          "\"",
                      input);
@@ -214,12 +218,12 @@ std::size_t Prefix63(const std::string& text) {
 
 // Only the first 63 characters are read: the text and its prefix give the same
 // value, or both fail.
-void CheckPrefix(const std::string& input, bool read, long double value) {
+void CheckPrefix(const std::string& input, bool read, Extended value) {
     const std::size_t cut = Prefix63(input);
     if (cut == std::string::npos) return;
     const std::string prefix = input.substr(0, cut);
     bool prefixRead = false;
-    long double prefixValue = 0;
+    Extended prefixValue = 0;
     try {
         prefixValue = TextToNumber(prefix);
         prefixRead = true;
@@ -233,7 +237,7 @@ void CheckPrefix(const std::string& input, bool read, long double value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    long double value = 0;
+    Extended value = 0;
     try {
         value = TextToNumber(input);
     } catch (const ConversionFault& fault) {

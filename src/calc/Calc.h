@@ -12,6 +12,7 @@
 
 namespace Calc {
 
+using ComplexMath::Extended;
 using ComplexMath::TComplex;
 
 class TForm2;
@@ -199,9 +200,9 @@ private:
     void Negate(ControlId field);
     void FunctionKey(void (*routine)(TComplex&));
     void TrappedFunctionKey(void (*routine)(TComplex&), bool clearAll);
-    void UpdateMemoryKey(long double sum);
-    long double SumOfModuli() const;
-    void ShowAngle(ControlId field, long double radians);
+    void UpdateMemoryKey(Extended sum);
+    Extended SumOfModuli() const;
+    void ShowAngle(ControlId field, Extended radians);
 
     TView& view_;
     TForm2& setup_;

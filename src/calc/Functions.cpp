@@ -116,7 +116,7 @@ void TForm1::Button10Click() {
 void TForm1::Button14Click() {
     TComplex z{0, 0};
     ReadOperand(z);
-    if (CAbs(z) == 0.0L) {
+    if (CAbs(z) == 0) {
         view_.ShowMessage("Логарифм равен минус бесконечности");
         return;
     }
@@ -131,7 +131,7 @@ void TForm1::Button17Click() { TrappedFunctionKey(CSqr, false); }
 void TForm1::Button18Click() {
     TComplex z{0, 0};
     ReadOperand(z);
-    if (CAbs(z) == 0.0L) {
+    if (CAbs(z) == 0) {
         view_.ShowMessage("Деление на ноль");
         return;
     }
@@ -159,8 +159,8 @@ void TForm1::Button27Click() {
 }
 
 // The arg field in the selected angle unit: degrees are (angle * 180) / PiExt.
-void TForm1::ShowAngle(ControlId field, long double radians) {
-    const long double angle = State(ControlId::RadioButton1).checked ? radians : Div(Mul(radians, 180), PiExt);
+void TForm1::ShowAngle(ControlId field, Extended radians) {
+    const Extended angle = State(ControlId::RadioButton1).checked ? radians : Div(Mul(radians, 180), PiExt);
     SetFieldText(field, NumberToText(angle, 15));
 }
 

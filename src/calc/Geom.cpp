@@ -18,11 +18,11 @@ void DrawPlane(TCanvas& canvas, int clientWidth, int clientHeight, const TComple
 
     // A modulus or scale beyond the range leaves the vector out; nothing is
     // reported, so a repaint never shows a fault again.
-    long double scale = 1;
+    Extended scale = 1;
     int endX = h, endY = h;
     const bool vector = Trapped([&] {
-        const long double modulus = CAbs(z);
-        if (modulus != 0.0L) scale = Div(h, modulus);
+        const Extended modulus = CAbs(z);
+        if (modulus != 0) scale = Div(h, modulus);
         endX = h + static_cast<int>(Int(Mul(z.Re, scale)));
         endY = h - static_cast<int>(Int(Mul(z.Im, scale)));
     });

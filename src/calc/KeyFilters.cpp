@@ -10,7 +10,7 @@ bool IsDigitKey(TKey key) { return key >= '0' && key <= '9'; }
 
 // The minus as a command: the whole value negated and written back at 15 digits.
 void TForm1::Negate(ControlId field) {
-    const long double value = ComplexMath::Mul(TextToNumber(Text(field)), -1.0L);
+    const Extended value = ComplexMath::Mul(TextToNumber(Text(field)), -1);
     SetFieldText(field, NumberToText(value, 15));
 }
 

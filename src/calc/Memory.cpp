@@ -7,13 +7,13 @@ namespace Calc {
 
 using namespace ComplexMath;
 
-long double TForm1::SumOfModuli() const {
-    long double sum = 0;
+Extended TForm1::SumOfModuli() const {
+    Extended sum = 0;
     for (int i = 1; i <= 10; ++i) sum = Add(sum, CAbs(FRegisters[static_cast<std::size_t>(i)]));
     return sum;
 }
 
-void TForm1::UpdateMemoryKey(long double sum) { SetEnabled(ControlId::Button33, sum != 0.0L); }
+void TForm1::UpdateMemoryKey(Extended sum) { SetEnabled(ControlId::Button33, sum != 0); }
 
 void TForm1::Button35Click() {
     const auto v = static_cast<std::size_t>(SelectorValue());
@@ -22,7 +22,7 @@ void TForm1::Button35Click() {
     TComplex z = FRegisters[v];
     ReadOperand(z);
     FRegisters[v] = z;
-    long double sum = 0;
+    Extended sum = 0;
     if (!Trapped([&] { sum = SumOfModuli(); })) {
         ShowTooLarge();
         ClearAll();
@@ -59,7 +59,7 @@ void TForm1::SpinEdit1KeyPress(TKey& key) {
     if (key != KeyBackspace && !(key >= '0' && key <= '9')) key = 0;
     long long value = 0;
     if (!ReadWholeNumber(selector_.Text(), value)) value = selectorMin_;
-    if (NumberToText(static_cast<long double>(value), 15).size() == 1 && key == KeyBackspace) key = 0;
+    if (NumberToText(Extended(value), 15).size() == 1 && key == KeyBackspace) key = 0;
 }
 
 }  // namespace Calc

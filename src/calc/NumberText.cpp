@@ -1,30 +1,21 @@
 #include "calc/NumberText.h"
 
-#include <locale.h>
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <stdexcept>
+
+#include "complex/ExtendedText.h"
 
 namespace Calc {
 
 namespace {
 
-// The number text form has one fixed grammar, so every conversion done by the C
-// library goes through the "C" locale, never through the process locale that the
-// window toolkit sets from the environment.
-locale_t ClassicLocale() {
-    static const locale_t classic = [] {
-        const locale_t made = newlocale(LC_ALL_MASK, "C", locale_t{});
-        if (made == locale_t{}) throw std::bad_alloc();
-        return made;
-    }();
-    return classic;
-}
+using ComplexMath::ExtendedMinNormal;
+using ComplexMath::FAbs;
+using ComplexMath::IsFinite;
+using ComplexMath::IsInf;
+using ComplexMath::SignBit;
 
 constexpr int kMaxDigits = 18;
 constexpr std::size_t kReadCharacters = 63;
@@ -69,20 +60,20 @@ ConversionFault::ConversionFault(const std::string& text) : text_(text) {
     message_ += kTail;
 }
 
-std::string NumberToText(long double x, int precision) {
-    if (!std::isfinite(x)) throw std::domain_error("NumberToText: the value is not finite");
+std::string NumberToText(Extended x, int precision) {
+    if (!IsFinite(x)) throw std::domain_error("NumberToText: the value is not finite");
     const int p = std::clamp(precision, 2, kMaxDigits);
-    const long double magnitude = std::fabs(x);
+    const Extended magnitude = FAbs(x);
     // Zero, negative zero and subnormals all show as a plain zero.
-    if (magnitude < LDBL_MIN) return std::string(1, '0');
+    if (magnitude < ExtendedMinNormal) return std::string(1, '0');
 
-    // printf rounds correctly to 18 digits with ties to even; the cut to p digits
-    // below must start from those digits, not from printf at p digits, which would
-    // round the exact value instead. The output is "d<point>ddddddddddddddddde±x":
+    // The conversion rounds correctly to 18 digits with ties to even; the cut to p
+    // digits below must start from those digits, not from a conversion at p digits,
+    // which would round the exact value instead. The output is "d<point>ddddddddddddddddde±x":
     // the point is whatever LC_NUMERIC says, so the digits are found from the
     // exponent mark backwards, which holds for a point of any length.
     char printed[64];
-    const int printedLength = std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
+    const int printedLength = ComplexMath::PrintEighteenDigits(printed, sizeof printed, magnitude);
     int mark = printedLength - 1;
     while (mark > 0 && printed[mark] != 'e') --mark;
 
@@ -107,7 +98,7 @@ std::string NumberToText(long double x, int precision) {
 
     char text[48];
     char* out = text;
-    if (std::signbit(x)) *out++ = '-';
+    if (SignBit(x)) *out++ = '-';
     if (exponent > p || exponent < -3) {
         *out++ = digits[0];
         if (kept > 1) {
@@ -137,7 +128,7 @@ std::string NumberToText(long double x, int precision) {
     return std::string(text, static_cast<std::size_t>(out - text));
 }
 
-long double TextToNumber(const std::string& text) {
+Extended TextToNumber(const std::string& text) {
     const char* const s = text.data();
     const std::size_t end = ReadLength(text);
     std::size_t i = 0;
@@ -188,11 +179,10 @@ long double TextToNumber(const std::string& text) {
     if (i != end) throw ConversionFault(text);
     plain[n] = '\0';
 
-    // strtold_l rounds correctly and goes to zero or a subnormal without harm for
-    // tiny values (it only sets ERANGE); an infinity means the value lies beyond
-    // the extended range.
-    const long double value = strtold_l(plain, nullptr, ClassicLocale());
-    if (std::isinf(value)) throw ConversionFault(text);
+    // The reading rounds correctly and goes to zero or a subnormal for tiny values;
+    // an infinity means the value lies beyond the extended range.
+    const Extended value = ComplexMath::ReadDecimal(plain);
+    if (IsInf(value)) throw ConversionFault(text);
     return value;
 }
 

@@ -6,7 +6,11 @@
 #include <exception>
 #include <string>
 
+#include "complex/Extended.h"
+
 namespace Calc {
+
+using ComplexMath::Extended;
 
 // Raised by TextToNumber for a text that is not a number. Its message names the
 // whole text as given, also beyond the part that was read.
@@ -24,12 +28,12 @@ private:
 // Writes a finite x in the general form with `precision` significant digits
 // (taken into 2..18): first correctly rounded to 18 digits, then cut half-up.
 // Zero, negative zero and values below the smallest normal extended real give "0".
-std::string NumberToText(long double x, int precision);
+std::string NumberToText(Extended x, int precision);
 
 // Reads a number from the first 63 characters of `text`, correctly rounded.
 // Raises ConversionFault when those characters are not a number or the value
 // lies beyond the extended range; a value too small for the range reads as zero
 // or a subnormal without a fault.
-long double TextToNumber(const std::string& text);
+Extended TextToNumber(const std::string& text);
 
 }  // namespace Calc

@@ -9,18 +9,18 @@ using namespace ComplexMath;
 
 void TForm1::RadioButton1Click() {
     // The text as a 64-bit double, then (PiExt * t) / 180 in extended.
-    const long double t = ToDouble(TextToNumber(Text(ControlId::Edit4)));
+    const Extended t = ToDouble(TextToNumber(Text(ControlId::Edit4)));
     SetFieldText(ControlId::Edit4, NumberToText(Div(Mul(PiExt, t), 180), 15));
 }
 
 void TForm1::RadioButton2Click() {
-    const long double t = ToDouble(TextToNumber(Text(ControlId::Edit4)));
+    const Extended t = ToDouble(TextToNumber(Text(ControlId::Edit4)));
     SetFieldText(ControlId::Edit4, NumberToText(Div(Mul(t, 180), PiExt), 15));
 }
 
 void TForm1::Button11Click() {
     NormalizeFields();
-    long double r = 0, a = 0;
+    Extended r = 0, a = 0;
     if (!Trapped([&] {
             r = TextToNumber(Text(ControlId::Edit1));
             a = TextToNumber(Text(ControlId::Edit4));

@@ -42,7 +42,7 @@ bool TForm2::SpinControlAccepts(TKey key) {
 }
 
 void TForm2::SpinEdit1KeyPress(TKey& key) {
-    if (NumberToText(static_cast<long double>(Value()), 15).size() == 1 && key == KeyBackspace) key = 0;
+    if (NumberToText(Extended(Value()), 15).size() == 1 && key == KeyBackspace) key = 0;
     if (key != KeyBackspace && !(key >= '0' && key <= '9')) key = 0;
 }
 

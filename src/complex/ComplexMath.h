@@ -9,12 +9,10 @@
 // values, the others keep their old ones.
 #pragma once
 
-#include <cfloat>
 #include <cmath>
 #include <exception>
 
-static_assert(LDBL_MANT_DIG == 64, "long double must be the 80-bit x87 extended type");
-static_assert(LDBL_MAX_EXP == 16384, "long double must be the 80-bit x87 extended type");
+#include "complex/Extended.h"
 
 namespace ComplexMath {
 
@@ -47,11 +45,11 @@ public:
 // ---------------------------------------------------------------- constants
 
 // Bit patterns of the 80-bit values, written as exact hexadecimal literals.
-inline constexpr long double PiExt = 0xC90FDAA22168C232p-62L;         // 4000 C90FDAA22168C232
-inline constexpr long double HalfPiExt = 0xC90FDAA22168C232p-63L;     // 3FFF C90FDAA22168C232
-inline constexpr long double QuarterPiExt = 0xC90FDAA22168C234p-64L;  // 3FFE C90FDAA22168C234
-inline constexpr long double ExpCutoff = -0xB17217F7D1CF79A1p-50L;    // C00C B17217F7D1CF79A1
-inline constexpr long double LnNearOne = 0xE9A56EBBA9CCB31Bp-92L;     // 3FE2 E9A56EBBA9CCB31B
+inline constexpr Extended PiExt = ExactValue(0xC90FDAA22168C232, -62);       // 4000 C90FDAA22168C232
+inline constexpr Extended HalfPiExt = ExactValue(0xC90FDAA22168C232, -63);   // 3FFF C90FDAA22168C232
+inline constexpr Extended QuarterPiExt = ExactValue(0xC90FDAA22168C234, -64);  // 3FFE C90FDAA22168C234
+inline constexpr Extended ExpCutoff = -ExactValue(0xB17217F7D1CF79A1, -50);  // C00C B17217F7D1CF79A1
+inline constexpr Extended LnNearOne = ExactValue(0xE9A56EBBA9CCB31B, -92);  // 3FE2 E9A56EBBA9CCB31B
 
 // ---------------------------------------------------------------- checked real operations
 
@@ -59,66 +57,66 @@ inline constexpr long double LnNearOne = 0xE9A56EBBA9CCB31Bp-92L;     // 3FE2 E9
 // floating-point operation happens anywhere in the program. Operands are finite.
 
 namespace Detail {
-inline long double Checked(long double r) {
-    if (!std::isfinite(r)) [[unlikely]] {
-        if (std::isnan(r)) RaiseInvalidOperation();
+inline Extended Checked(Extended r) {
+    if (!IsFinite(r)) [[unlikely]] {
+        if (IsNaN(r)) RaiseInvalidOperation();
         RaiseOverflow();
     }
     return r;
 }
 }  // namespace Detail
 
-inline long double Add(long double a, long double b) { return Detail::Checked(a + b); }
-inline long double Sub(long double a, long double b) { return Detail::Checked(a - b); }
-inline long double Mul(long double a, long double b) { return Detail::Checked(a * b); }
+inline Extended Add(Extended a, Extended b) { return Detail::Checked(a + b); }
+inline Extended Sub(Extended a, Extended b) { return Detail::Checked(a - b); }
+inline Extended Mul(Extended a, Extended b) { return Detail::Checked(a * b); }
 
-inline long double Div(long double a, long double b) {
+inline Extended Div(Extended a, Extended b) {
     if (b == 0) [[unlikely]] {
-        if (a == 0 || std::isnan(a)) RaiseInvalidOperation();
+        if (a == 0 || IsNaN(a)) RaiseInvalidOperation();
         RaiseDivisionByZero();
     }
     return Detail::Checked(a / b);
 }
 
 // Negation and absolute value only touch the sign bit: exact, never a fault.
-inline long double Neg(long double a) { return -a; }
-inline long double Abs(long double a) { return std::fabs(a); }
+inline Extended Neg(Extended a) { return -a; }
+inline Extended Abs(Extended a) { return FAbs(a); }
 
 // Correctly rounded square root; a negative argument is an invalid operation.
-long double Sqrt(long double x);
+Extended Sqrt(Extended x);
 
 // The platform's real functions, wrapped to raise the faults of the model.
-long double Sin(long double x);     // |x| >= 2^63: invalid operation
-long double Cos(long double x);     // |x| >= 2^63: invalid operation
-long double ArcTan(long double x);  // never faults
-long double Ln(long double x);      // zero, subnormal or negative x: invalid operation
-long double Exp(long double x);     // result beyond the range, or x < ExpCutoff: overflow
+Extended Sin(Extended x);     // |x| >= 2^63: invalid operation
+Extended Cos(Extended x);     // |x| >= 2^63: invalid operation
+Extended ArcTan(Extended x);  // never faults
+Extended Ln(Extended x);      // zero, subnormal or negative x: invalid operation
+Extended Exp(Extended x);     // result beyond the range, or x < ExpCutoff: overflow
 
 // Integer and fractional parts by truncation; both exact.
-long double Int(long double x);
-long double Frac(long double x);
+Extended Int(Extended x);
+Extended Frac(Extended x);
 
 // Narrowing to a 64-bit double (rounded to nearest); a value beyond its range
 // is an overflow.
-double ToDouble(long double x);
+double ToDouble(Extended x);
 
 // ---------------------------------------------------------------- real helpers
 
-long double Hypot(long double a, long double b);    // sqrt(a^2 + b^2) from a quotient
-long double ArcTan2(long double x, long double y);  // angle of (x, y), in [-PiExt, PiExt]
-long double Sinh(long double x);
-long double Cosh(long double x);
-long double SafeExp(long double x);     // e^x, or 0 below ExpCutoff
-long double SafeLn(long double x);      // ln|x|, or x - 1 close to 1
-long double Sign(long double x);        // -1, 0 or 1
-long double SignedSqrt(long double x);  // sqrt|x| with the sign of x
-long double Choose(bool flag, long double a, long double b);
+Extended Hypot(Extended a, Extended b);    // sqrt(a^2 + b^2) from a quotient
+Extended ArcTan2(Extended x, Extended y);  // angle of (x, y), in [-PiExt, PiExt]
+Extended Sinh(Extended x);
+Extended Cosh(Extended x);
+Extended SafeExp(Extended x);     // e^x, or 0 below ExpCutoff
+Extended SafeLn(Extended x);      // ln|x|, or x - 1 close to 1
+Extended Sign(Extended x);        // -1, 0 or 1
+Extended SignedSqrt(Extended x);  // sqrt|x| with the sign of x
+Extended Choose(bool flag, Extended a, Extended b);
 
 // ---------------------------------------------------------------- complex numbers
 
 struct TComplex {
-    long double Re;
-    long double Im;
+    Extended Re;
+    Extended Im;
 };
 
 // Two-operand routines: z := z op w. w may be the very object z.
@@ -134,8 +132,8 @@ void CConj(TComplex& z);  // z := conjugate of z
 void CMulI(TComplex& z);  // z := i*z
 void CDivI(TComplex& z);  // z := -i*z
 
-long double CAbs(TComplex z);  // modulus
-long double CArg(TComplex z);  // argument, real part first
+Extended CAbs(TComplex z);  // modulus
+Extended CArg(TComplex z);  // argument, real part first
 
 void CExp(TComplex& z);
 void CLn(TComplex& z);                        // principal value

@@ -7,37 +7,37 @@
 namespace ComplexMath {
 
 void CSin(TComplex& z) {
-    const long double x = z.Re, y = z.Im;
-    const long double sx = Sin(x);
-    const long double t = Mul(sx, Cosh(y));
-    const long double cx = Cos(x);
+    const Extended x = z.Re, y = z.Im;
+    const Extended sx = Sin(x);
+    const Extended t = Mul(sx, Cosh(y));
+    const Extended cx = Cos(x);
     z.Im = Mul(cx, Sinh(y));
     z.Re = t;
 }
 
 void CCos(TComplex& z) {
-    const long double x = z.Re, y = z.Im;
-    const long double cx = Cos(x);
-    const long double t = Mul(cx, Cosh(y));
-    const long double sx = Neg(Sin(x));
+    const Extended x = z.Re, y = z.Im;
+    const Extended cx = Cos(x);
+    const Extended t = Mul(cx, Cosh(y));
+    const Extended sx = Neg(Sin(x));
     z.Im = Mul(sx, Sinh(y));
     z.Re = t;
 }
 
 void CSinh(TComplex& z) {
-    const long double x = z.Re, y = z.Im;
-    const long double shx = Sinh(x);
-    const long double t = Mul(shx, Cos(y));
-    const long double chx = Cosh(x);
+    const Extended x = z.Re, y = z.Im;
+    const Extended shx = Sinh(x);
+    const Extended t = Mul(shx, Cos(y));
+    const Extended chx = Cosh(x);
     z.Im = Mul(chx, Sin(y));
     z.Re = t;
 }
 
 void CCosh(TComplex& z) {
-    const long double x = z.Re, y = z.Im;
-    const long double chx = Cosh(x);
-    const long double t = Mul(chx, Cos(y));
-    const long double shx = Sinh(x);
+    const Extended x = z.Re, y = z.Im;
+    const Extended chx = Cosh(x);
+    const Extended t = Mul(chx, Cos(y));
+    const Extended shx = Sinh(x);
     z.Im = Mul(shx, Sin(y));
     z.Re = t;
 }
@@ -46,7 +46,7 @@ namespace {
 
 // Cosh of the doubled part, or false where it lies beyond the range: the
 // tangent is then at its limit (see TangentTail).
-bool CoshOfDouble(long double v, long double& v2, long double& c) {
+bool CoshOfDouble(Extended v, Extended& v2, Extended& c) {
     try {
         v2 = Mul(v, 2);
         c = Cosh(v2);
@@ -60,40 +60,40 @@ bool CoshOfDouble(long double v, long double& v2, long double& c) {
 // sin(2u) / cosh(2v) = 2 sin(2u) e^(-2|v|), far below the normal range. It is
 // formed as (2 sin(2u) e^(-|v|)) e^(-|v|), so it fades through the subnormals
 // with its sign instead of dropping to zero at once.
-long double TangentTail(long double sinOfDouble, long double v) {
-    const long double h = SafeExp(-std::fabs(v));
+Extended TangentTail(Extended sinOfDouble, Extended v) {
+    const Extended h = SafeExp(-FAbs(v));
     return Mul(Mul(2 * sinOfDouble, h), h);
 }
 
 }  // namespace
 
 void CTan(TComplex& z) {
-    const long double x = z.Re, y = z.Im;
-    const long double x2 = Mul(x, 2);
-    const long double a = Cos(x2);
-    long double y2 = 0, ch = 0;
+    const Extended x = z.Re, y = z.Im;
+    const Extended x2 = Mul(x, 2);
+    const Extended a = Cos(x2);
+    Extended y2 = 0, ch = 0;
     if (!CoshOfDouble(y, y2, ch)) {
         z.Re = TangentTail(Sin(x2), y);
         z.Im = Sign(y);
         return;
     }
-    const long double d = Add(ch, a);
+    const Extended d = Add(ch, a);
     z.Re = Div(Sin(x2), d);
     z.Im = Div(Sinh(y2), d);
 }
 
 void CTanh(TComplex& z) {
-    const long double x = z.Re, y = z.Im;
-    long double x2 = 0, a = 0;
+    const Extended x = z.Re, y = z.Im;
+    Extended x2 = 0, a = 0;
     const bool inRange = CoshOfDouble(x, x2, a);
-    const long double y2 = Mul(y, 2);
-    const long double c = Cos(y2);
+    const Extended y2 = Mul(y, 2);
+    const Extended c = Cos(y2);
     if (!inRange) {
         z.Re = Sign(x);
         z.Im = TangentTail(Sin(y2), x);
         return;
     }
-    const long double d = Add(c, a);
+    const Extended d = Add(c, a);
     z.Re = Div(Sinh(x2), d);
     z.Im = Div(Sin(y2), d);
 }
@@ -129,7 +129,7 @@ void CArcSinh(TComplex& z) {
 }
 
 void CArcTan(TComplex& z) {
-    const long double x = z.Re, y = z.Im;
+    const Extended x = z.Re, y = z.Im;
     TComplex p{Sub(1, y), x};
     const TComplex q{Add(y, 1), Neg(x)};
     CDiv(p, q);

@@ -1,7 +1,9 @@
 // Random values and texts with fixed seeds, checked against MPFR as the exact
 // reference: MPFR gives the correctly rounded 18 digits of a value and the
 // correctly rounded extended real of a decimal text, subnormals included.
+#include "Extended.h"
 #include "calc/NumberText.h"
+#include "complex/ExtendedMpfr.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -14,15 +16,20 @@
 #include <random>
 #include <string>
 
+using ComplexMath::FAbs;
+using ComplexMath::SignBit;
+using ComplexMath::ScaleB;
+
+using ComplexMath::Extended;
+using ComplexMath::ExtendedMax;
+using ComplexMath::ExtendedMinNormal;
+using ComplexMath::ExtendedTrueMin;
+
 namespace {
 
-std::string Hex(long double x) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%La", x);
-    return text;
-}
+using TestSupport::Hex;
 
-bool SameNumber(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool SameNumber(Extended a, Extended b) { return a == b && SignBit(a) == SignBit(b); }
 
 // ---------------------------------------------------------------- reference
 
@@ -49,7 +56,7 @@ private:
 
 // The nearest extended real to a decimal in C syntax (with '.' and 'e'), or
 // false when that lies beyond the range.
-bool ReferenceRead(const std::string& decimal, long double& value) {
+bool ReferenceRead(const std::string& decimal, Extended& value) {
     const ExtendedRange range;
     mpfr_t v;
     mpfr_init2(v, 64);
@@ -59,20 +66,20 @@ bool ReferenceRead(const std::string& decimal, long double& value) {
     ternary = mpfr_check_range(v, ternary, MPFR_RNDN);
     mpfr_subnormalize(v, ternary, MPFR_RNDN);
     const bool finite = mpfr_inf_p(v) == 0;
-    value = mpfr_get_ld(v, MPFR_RNDN);
+    value = ComplexMath::FromMpfr(v);
     mpfr_clear(v);
     return finite;
 }
 
 // The number text built from the rules: MPFR's 18 digits rounded to nearest
 // with ties to even, the half-up cut, then the layout by exponent.
-std::string ReferenceText(long double x, int precision) {
+std::string ReferenceText(Extended x, int precision) {
     const int p = std::clamp(precision, 2, 18);
-    if (std::fabs(x) < LDBL_MIN) return "0";
+    if (FAbs(x) < ExtendedMinNormal) return "0";
 
     mpfr_t v;
     mpfr_init2(v, 64);
-    mpfr_set_ld(v, std::fabs(x), MPFR_RNDN);  // exact: both have 64 bits
+    ComplexMath::ToMpfr(v, FAbs(x));  // exact: both have 64 bits
     char buffer[32];
     mpfr_exp_t exponent = 0;  // |x| = 0.d1d2... * 10^exponent
     mpfr_get_str(buffer, &exponent, 10, 18, v, MPFR_RNDN);
@@ -96,7 +103,7 @@ std::string ReferenceText(long double x, int precision) {
 
     const long e = static_cast<long>(exponent);
     const long k = static_cast<long>(digits.size());
-    std::string text = std::signbit(x) ? "-" : "";
+    std::string text = SignBit(x) ? "-" : "";
     if (e > p || e < -3) {
         text += digits.substr(0, 1);
         if (k > 1) text += "," + digits.substr(1);
@@ -121,10 +128,10 @@ std::string ToCSyntax(std::string text) {
 
 // A normal value with a random 64-bit significand in [2^e, 2^(e+1)), e drawn
 // from [minExponent, maxExponent], and a random sign.
-long double RandomNormal(std::mt19937_64& random, int minExponent, int maxExponent) {
+Extended RandomNormal(std::mt19937_64& random, int minExponent, int maxExponent) {
     const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
     const int e = std::uniform_int_distribution<int>(minExponent, maxExponent)(random);
-    const long double magnitude = std::ldexp(static_cast<long double>(significand), e - 63);
+    const Extended magnitude = ScaleB(static_cast<Extended>(significand), e - 63);
     return (random() & 1U) != 0 ? -magnitude : magnitude;
 }
 
@@ -132,18 +139,18 @@ constexpr int kMinNormalExponent = -16382;
 constexpr int kMaxExponent = 16383;
 
 TEST(ReferenceItself, AgreesWithHandWorkedValues) {
-    long double value = 0;
+    Extended value = 0;
     ASSERT_TRUE(ReferenceRead("0.1", value));
     EXPECT_TRUE(SameNumber(value, 0xc.ccccccccccccccdp-7L)) << Hex(value);
     ASSERT_TRUE(ReferenceRead("1e-4950", value));
     EXPECT_TRUE(SameNumber(value, 0xcp-16447L)) << Hex(value);
     ASSERT_TRUE(ReferenceRead("1.9e-4951", value));
-    EXPECT_TRUE(SameNumber(value, LDBL_TRUE_MIN)) << Hex(value);
+    EXPECT_TRUE(SameNumber(value, ExtendedTrueMin)) << Hex(value);
     ASSERT_TRUE(ReferenceRead("-1.8e-4951", value));
     EXPECT_TRUE(SameNumber(value, -0.0L)) << Hex(value);
     EXPECT_FALSE(ReferenceRead("1.18973149535723176505351158983e4932", value));
     ASSERT_TRUE(ReferenceRead("1.18973149535723176505351158982e4932", value));
-    EXPECT_TRUE(SameNumber(value, LDBL_MAX)) << Hex(value);
+    EXPECT_TRUE(SameNumber(value, ExtendedMax)) << Hex(value);
     EXPECT_EQ(ReferenceText(0xf.cd6e9ba37b291cp-7L, 15), "0,123456789012346");
     EXPECT_EQ(ReferenceText(1000000000000000005.0L, 18), "1E18");
     EXPECT_EQ(ReferenceText(-99.5L, 2), "-1E2");
@@ -153,7 +160,7 @@ TEST(RandomWrite, MatchesTheReference) {
     std::mt19937_64 random(20240601);
     std::uniform_int_distribution<int> anyPrecision(-1, 20);
     for (int i = 0; i < 4000; ++i) {
-        const long double x =
+        const Extended x =
             i % 2 == 0 ? RandomNormal(random, kMinNormalExponent, kMaxExponent) : RandomNormal(random, -70, 70);
         for (const int p : {15, 18, anyPrecision(random)}) {
             ASSERT_EQ(Calc::NumberToText(x, p), ReferenceText(x, p)) << Hex(x) << " at " << p;
@@ -174,7 +181,7 @@ TEST(RandomWrite, NearAHalfAtTheCutMatchesTheReference) {
         std::string decimal = std::to_string(digit(random) % 9 + 1);
         for (int j = 1; j < p; ++j) decimal += static_cast<char>('0' + digit(random));
         decimal += "5e" + std::to_string(exponent(random));
-        long double x = 0;
+        Extended x = 0;
         ASSERT_TRUE(ReferenceRead(decimal, x));
         if ((random() & 1U) != 0) x = -x;
         const std::string text = Calc::NumberToText(x, p);
@@ -183,15 +190,19 @@ TEST(RandomWrite, NearAHalfAtTheCutMatchesTheReference) {
         // Count the cases where rounding the exact value straight to p digits
         // would have given another text: read that rounding back and lay it out.
         char direct[64];
-        std::snprintf(direct, sizeof direct, "%.*Le", p - 1, std::fabs(x));
+        mpfr_t magnitude;
+        mpfr_init2(magnitude, 64);
+        ComplexMath::ToMpfr(magnitude, FAbs(x));
+        mpfr_snprintf(direct, sizeof direct, "%.*Re", p - 1, magnitude);
+        mpfr_clear(magnitude);
         const std::string printed(direct);
         const std::size_t mark = printed.find('e');
         std::string mantissa;
         for (std::size_t j = 0; j < mark; ++j)
             if (printed[j] >= '0' && printed[j] <= '9') mantissa += printed[j];
-        long double rounded = 0;
+        Extended rounded = 0;
         ASSERT_TRUE(ReferenceRead(mantissa.substr(0, 1) + "." + mantissa.substr(1) + printed.substr(mark), rounded));
-        if (ReferenceText(std::signbit(x) ? -rounded : rounded, p) != text) ++partedWays;
+        if (ReferenceText(SignBit(x) ? -rounded : rounded, p) != text) ++partedWays;
     }
     EXPECT_GT(partedWays, 1000) << "too few cases where the two roundings differ";
 }
@@ -199,12 +210,12 @@ TEST(RandomWrite, NearAHalfAtTheCutMatchesTheReference) {
 TEST(RandomRoundTrip, EighteenDigitsReadBackToTheSameText) {
     std::mt19937_64 random(4242);
     for (int i = 0; i < 4000; ++i) {
-        const long double x =
+        const Extended x =
             i % 2 == 0 ? RandomNormal(random, kMinNormalExponent, kMaxExponent) : RandomNormal(random, -70, 70);
         const std::string text = Calc::NumberToText(x, 18);
-        long double expected = 0;
+        Extended expected = 0;
         ASSERT_TRUE(ReferenceRead(ToCSyntax(text), expected)) << text;
-        const long double back = Calc::TextToNumber(text);
+        const Extended back = Calc::TextToNumber(text);
         ASSERT_TRUE(SameNumber(back, expected)) << text << ": " << Hex(back) << " vs " << Hex(expected);
         ASSERT_EQ(Calc::NumberToText(back, 18), text) << Hex(x);
     }
@@ -218,10 +229,10 @@ TEST(RandomRoundTrip, ShortDecimalsComeBackBitForBit) {
     std::uniform_int_distribution<int> numerator(1, 1023);
     std::uniform_int_distribution<int> shift(0, 8);
     for (int i = 0; i < 4000; ++i) {
-        long double x = i % 2 == 0 ? static_cast<long double>(integer(random))
-                                   : std::ldexp(static_cast<long double>(numerator(random)), -shift(random));
+        Extended x = i % 2 == 0 ? static_cast<Extended>(integer(random))
+                                   : ScaleB(static_cast<Extended>(numerator(random)), -shift(random));
         if ((random() & 1U) != 0) x = -x;
-        const long double back = Calc::TextToNumber(Calc::NumberToText(x, 18));
+        const Extended back = Calc::TextToNumber(Calc::NumberToText(x, 18));
         ASSERT_TRUE(SameNumber(back, x)) << Hex(x) << " came back as " << Hex(back);
     }
 }
@@ -232,7 +243,7 @@ TEST(RandomRoundTrip, CutTextIsAFixedPoint) {
     std::mt19937_64 random(99);
     std::uniform_int_distribution<int> precision(2, 17);
     for (int i = 0; i < 4000; ++i) {
-        const long double x =
+        const Extended x =
             i % 2 == 0 ? RandomNormal(random, kMinNormalExponent + 8, kMaxExponent - 8) : RandomNormal(random, -70, 70);
         const int p = precision(random);
         const std::string text = Calc::NumberToText(x, p);
@@ -242,11 +253,11 @@ TEST(RandomRoundTrip, CutTextIsAFixedPoint) {
 
 // At the range edges the cut leaves the range, as the fixed point above allows.
 TEST(RoundTripAtTheEdges, CutDigitsMayLeaveTheRange) {
-    EXPECT_THROW(Calc::TextToNumber(Calc::NumberToText(LDBL_MAX, 2)), Calc::ConversionFault);
+    EXPECT_THROW(Calc::TextToNumber(Calc::NumberToText(ExtendedMax, 2)), Calc::ConversionFault);
     // 3,36E-4932 lies below the smallest normal and so reads as a subnormal.
-    const long double below = Calc::TextToNumber(Calc::NumberToText(LDBL_MIN, 3));
+    const Extended below = Calc::TextToNumber(Calc::NumberToText(ExtendedMinNormal, 3));
     EXPECT_GT(below, 0.0L);
-    EXPECT_LT(below, LDBL_MIN);
+    EXPECT_LT(below, ExtendedMinNormal);
     EXPECT_EQ(Calc::NumberToText(below, 3), "0");
 }
 
@@ -300,17 +311,17 @@ TEST(RandomRead, MatchesTheReference) {
     int ordinary = 0;
     for (int i = 0; i < 6000; ++i) {
         const RandomText made = MakeText(random);
-        long double expected = 0;
+        Extended expected = 0;
         if (!ReferenceRead(made.decimal, expected)) {
             ++beyondRange;
             EXPECT_THROW(Calc::TextToNumber(made.text), Calc::ConversionFault) << '"' << made.text << '"';
             continue;
         }
-        if (std::fabs(expected) < LDBL_MIN)
+        if (FAbs(expected) < ExtendedMinNormal)
             ++belowNormal;
         else
             ++ordinary;
-        long double value = 0;
+        Extended value = 0;
         ASSERT_NO_THROW(value = Calc::TextToNumber(made.text)) << '"' << made.text << '"';
         ASSERT_TRUE(SameNumber(value, expected)) << '"' << made.text << "\": " << Hex(value) << " vs " << Hex(expected);
     }

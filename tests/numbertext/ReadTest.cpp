@@ -1,6 +1,7 @@
 // TextToNumber: the reading grammar, the cut after 63 characters, the exponent
 // digit rule, the range, and correct rounding. Expected values are the nearest
 // extended reals of the exact decimal values, written as hexadecimal literals.
+#include "Extended.h"
 #include "calc/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,21 @@
 #include <string>
 #include <vector>
 
+using ComplexMath::SignBit;
+
+using ComplexMath::Extended;
+using ComplexMath::ExtendedMax;
+using ComplexMath::ExtendedMinNormal;
+using ComplexMath::ExtendedTrueMin;
+using ComplexMath::Infinity;
+
 namespace {
 
-std::string Hex(long double x) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%La", x);
-    return text;
-}
+using TestSupport::Hex;
 
 // Same value and same sign, so that 0 and -0 differ.
-testing::AssertionResult SameNumber(long double actual, long double expected) {
-    if (actual == expected && std::signbit(actual) == std::signbit(expected)) return testing::AssertionSuccess();
+testing::AssertionResult SameNumber(Extended actual, Extended expected) {
+    if (actual == expected && SignBit(actual) == SignBit(expected)) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "read " << Hex(actual) << ", expected " << Hex(expected);
 }
 
@@ -37,7 +42,7 @@ std::string Message(const std::string& text) { return "'" + text + "' is not a v
 struct ReadRow {
     std::string name;
     std::string text;
-    long double expected;
+    Extended expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const ReadRow& row) {
@@ -62,7 +67,7 @@ class Read : public testing::TestWithParam<ReadRow> {};
 
 TEST_P(Read, GivesTheNumber) {
     const ReadRow& row = GetParam();
-    long double value = 0;
+    Extended value = 0;
     ASSERT_NO_THROW(value = Calc::TextToNumber(row.text));
     EXPECT_TRUE(SameNumber(value, row.expected));
 }
@@ -72,7 +77,7 @@ class Refuse : public testing::TestWithParam<FailRow> {};
 TEST_P(Refuse, RaisesTheConversionFaultNamingTheText) {
     const FailRow& row = GetParam();
     try {
-        const long double value = Calc::TextToNumber(row.text);
+        const Extended value = Calc::TextToNumber(row.text);
         ADD_FAILURE() << "read as " << Hex(value);
     } catch (const Calc::ConversionFault& fault) {
         EXPECT_EQ(fault.Text(), row.text);
@@ -83,7 +88,7 @@ TEST_P(Refuse, RaisesTheConversionFaultNamingTheText) {
 
 const std::string kSixtyThreeOnes = Repeat("1", 63);
 // 111...1 (63 ones) = (10^63 - 1) / 9, to nearest.
-constexpr long double kSixtyThreeOnesValue = 0x8.a4a0adf49d23dbfp203L;
+const Extended kSixtyThreeOnesValue = 0x8.a4a0adf49d23dbfp203L;
 
 // The accepted forms, one part of the grammar at a time.
 const std::vector<ReadRow> kGrammarRows = {
@@ -172,18 +177,18 @@ const std::vector<ReadRow> kRoundingRows = {
     {"TieToEvenDown", "9223372036854775808,5", 0x8p60L},
     {"TieToEvenUp", "9223372036854775809,5", 0x8.000000000000002p60L},
     {"JustAboveTie", "9223372036854775808,50000000001", 0x8.000000000000001p60L},
-    {"LargestWrittenShort", "1,18973149535723176502E4932", LDBL_MAX},
+    {"LargestWrittenShort", "1,18973149535723176502E4932", ExtendedMax},
     // Just below the midpoint between the largest value and 2^16384.
-    {"JustBelowOverflowMidpoint", "1,18973149535723176505351158982E4932", LDBL_MAX},
+    {"JustBelowOverflowMidpoint", "1,18973149535723176505351158982E4932", ExtendedMax},
     {"NinesJustBelowTenTo4932", "9,99999999999999999999E4931", 0xd.72cb2a95c7ef6cdp16380L},
     {"Subnormal", "1E-4940", 0xc.c64f1cc4p-16414L},
     {"ThreeTimesSmallestSubnormal", "1E-4950", 0xcp-16447L},
     // The smallest subnormal is 3,6451995...E-4951; half of it is 1,8225997...E-4951.
-    {"AboveHalfTheSmallestSubnormal", "1,9E-4951", LDBL_TRUE_MIN},
-    {"MinusAboveHalfTheSmallestSubnormal", "-1,9E-4951", -LDBL_TRUE_MIN},
+    {"AboveHalfTheSmallestSubnormal", "1,9E-4951", ExtendedTrueMin},
+    {"MinusAboveHalfTheSmallestSubnormal", "-1,9E-4951", -ExtendedTrueMin},
     {"BelowHalfTheSmallestSubnormal", "1,8E-4951", 0.0L},
     {"MinusBelowHalfTheSmallestSubnormal", "-1,8E-4951", -0.0L},
-    {"SmallestNormal", "3,36210314311209350626267781732175260E-4932", LDBL_MIN},
+    {"SmallestNormal", "3,36210314311209350626267781732175260E-4932", ExtendedMinNormal},
     // The largest value as shown with 15 digits lies just below it and reads back.
     {"LargestAsShown", "1,18973149535723E4932", 0xf.fffffffffff9518p16380L},
     {"MinusLargestAsShown", "-1,18973149535723E4932", -0xf.fffffffffff9518p16380L},

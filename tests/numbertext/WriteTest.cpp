@@ -1,6 +1,7 @@
 // NumberToText against hand-worked rows: the value, its digits correctly rounded
 // to 18, the half-up cut to the precision, and the layout chosen by the decimal
 // exponent E of |x| = 0.d1d2... * 10^E.
+#include "Extended.h"
 #include "calc/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,22 @@
 #include <stdexcept>
 #include <string>
 
+using ComplexMath::Extended;
+using ComplexMath::ExtendedMax;
+using ComplexMath::ExtendedMinNormal;
+using ComplexMath::ExtendedTrueMin;
+
 namespace {
 
 struct WriteRow {
     const char* name;
-    long double x;
+    Extended x;
     int precision;
     const char* expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const WriteRow& row) {
-    char hex[64];
-    std::snprintf(hex, sizeof hex, "%La", row.x);
-    return out << row.name << ": x = " << hex << ", precision " << row.precision;
+    return out << row.name << ": x = " << TestSupport::Hex(row.x) << ", precision " << row.precision;
 }
 
 class Write : public testing::TestWithParam<WriteRow> {};
@@ -159,7 +163,7 @@ const WriteRow kCarryRows[] = {
     // 9,99999999999999999482...E-5, its predecessor: 18 digits of nines.
     {"EighteenNinesBelowTenToMinusFour", 0xd.1b71758e2196524p-17L, 18, "9,99999999999999999E-5"},
     {"EighteenNinesBelowTenToMinusFourCutAtFifteen", 0xd.1b71758e2196524p-17L, 15, "0,0001"},
-    {"CarryAtLargestValue", LDBL_MAX, 2, "1,2E4932"},
+    {"CarryAtLargestValue", ExtendedMax, 2, "1,2E4932"},
     {"TrailingZerosDroppedAfterCut", 1.2000001L, 5, "1,2"},
     {"TrailingZerosOfFractionDroppedInInteger", 120.00001L, 5, "120"},
 };
@@ -198,26 +202,26 @@ INSTANTIATE_TEST_SUITE_P(Layout, Write, testing::ValuesIn(kLayoutRows), RowName)
 const WriteRow kRangeRows[] = {
     {"NegativeZero", -0.0L, 15, "0"},
     {"NegativeZeroAtEighteen", -0.0L, 18, "0"},
-    {"SmallestNormal", LDBL_MIN, 15, "3,36210314311209E-4932"},
-    {"SmallestNormalAtEighteen", LDBL_MIN, 18, "3,36210314311209351E-4932"},
-    {"SmallestNormalAtTwo", LDBL_MIN, 2, "3,4E-4932"},
-    {"MinusSmallestNormal", -LDBL_MIN, 15, "-3,36210314311209E-4932"},
-    {"LargestSubnormal", LDBL_MIN - LDBL_TRUE_MIN, 15, "0"},
-    {"MinusLargestSubnormal", -(LDBL_MIN - LDBL_TRUE_MIN), 15, "0"},
-    {"SmallestSubnormal", LDBL_TRUE_MIN, 18, "0"},
-    {"MinusSmallestSubnormal", -LDBL_TRUE_MIN, 15, "0"},
-    {"Largest", LDBL_MAX, 15, "1,18973149535723E4932"},
-    {"LargestAtEighteen", LDBL_MAX, 18, "1,18973149535723177E4932"},
-    {"MinusLargest", -LDBL_MAX, 15, "-1,18973149535723E4932"},
+    {"SmallestNormal", ExtendedMinNormal, 15, "3,36210314311209E-4932"},
+    {"SmallestNormalAtEighteen", ExtendedMinNormal, 18, "3,36210314311209351E-4932"},
+    {"SmallestNormalAtTwo", ExtendedMinNormal, 2, "3,4E-4932"},
+    {"MinusSmallestNormal", -ExtendedMinNormal, 15, "-3,36210314311209E-4932"},
+    {"LargestSubnormal", ExtendedMinNormal - ExtendedTrueMin, 15, "0"},
+    {"MinusLargestSubnormal", -(ExtendedMinNormal - ExtendedTrueMin), 15, "0"},
+    {"SmallestSubnormal", ExtendedTrueMin, 18, "0"},
+    {"MinusSmallestSubnormal", -ExtendedTrueMin, 15, "0"},
+    {"Largest", ExtendedMax, 15, "1,18973149535723E4932"},
+    {"LargestAtEighteen", ExtendedMax, 18, "1,18973149535723177E4932"},
+    {"MinusLargest", -ExtendedMax, 15, "-1,18973149535723E4932"},
 };
 INSTANTIATE_TEST_SUITE_P(Range, Write, testing::ValuesIn(kRangeRows), RowName);
 
 TEST(WriteNonFinite, IsRefused) {
-    constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+    constexpr Extended kInfinity = ComplexMath::Infinity();
     EXPECT_THROW(Calc::NumberToText(kInfinity, 15), std::domain_error);
     EXPECT_THROW(Calc::NumberToText(-kInfinity, 15), std::domain_error);
-    EXPECT_THROW(Calc::NumberToText(std::numeric_limits<long double>::quiet_NaN(), 15), std::domain_error);
-    EXPECT_THROW(Calc::NumberToText(-std::numeric_limits<long double>::quiet_NaN(), 2), std::domain_error);
+    EXPECT_THROW(Calc::NumberToText(ComplexMath::QuietNaN(), 15), std::domain_error);
+    EXPECT_THROW(Calc::NumberToText(-ComplexMath::QuietNaN(), 2), std::domain_error);
 }
 
 }  // namespace

@@ -15,6 +15,16 @@
 #include "ReferenceArithmetic.h"
 #include "Report.h"
 
+using ComplexMath::FAbs;
+using ComplexMath::IsFinite;
+using ComplexMath::ScaleB;
+using ComplexMath::NextAfter;
+
+using ComplexMath::Extended;
+using ComplexMath::ExtendedMax;
+using ComplexMath::ExtendedMinNormal;
+using ComplexMath::ExtendedTrueMin;
+
 namespace {
 
 using ComplexMath::TComplex;
@@ -79,7 +89,7 @@ public:
     }
 
 private:
-    static bool IsSubnormal(long double x) { return x != 0 && std::fabs(x) < LDBL_MIN; }
+    static bool IsSubnormal(Extended x) { return x != 0 && FAbs(x) < ExtendedMinNormal; }
 
     std::string routine_;
     int cases_ = 0;
@@ -94,7 +104,7 @@ private:
 std::string Operands(const TComplex& z) { return " z=" + Oracle::Hex(z); }
 std::string Operands(const TComplex& z, const TComplex& w) { return " z=" + Oracle::Hex(z) + " w=" + Oracle::Hex(w); }
 
-Observed ObserveReal(long double (*routine)(long double, long double), long double x, long double y) {
+Observed ObserveReal(Extended (*routine)(Extended, Extended), Extended x, Extended y) {
     Observed o;
     Oracle::Capture(o, [&] { o.after = {routine(x, y), 0}; });
     return o;
@@ -236,7 +246,7 @@ constexpr int kWideOperands = 1000000;
 TComplex HugeAndTiny(Oracle::OperandSource& source) {
     const long huge = 8192 + static_cast<long>(source.Below(8192));
     const long tiny = Oracle::OperandSource::kLowestExponent + static_cast<long>(source.Below(16445 - 8192));
-    const long double h = source.WithExponent(huge), t = source.WithExponent(tiny);
+    const Extended h = source.WithExponent(huge), t = source.WithExponent(tiny);
     return source.Coin() ? TComplex{h, t} : TComplex{t, h};
 }
 
@@ -257,12 +267,12 @@ std::pair<TComplex, TComplex> QuotientNearAnEdge(Oracle::OperandSource& source) 
 TComplex NearMultiple(Oracle::OperandSource& source, const TComplex& w) {
     for (;;) {
         const int s = static_cast<int>(source.Below(401)) - 200;
-        TComplex z{std::scalbn(w.Re, s), std::scalbn(w.Im, s)};
-        if (!std::isfinite(z.Re) || !std::isfinite(z.Im)) continue;
+        TComplex z{ScaleB(w.Re, s), ScaleB(w.Im, s)};
+        if (!IsFinite(z.Re) || !IsFinite(z.Im)) continue;
         if (source.Coin()) z = {-z.Im, z.Re};
-        long double& part = source.Coin() ? z.Re : z.Im;
+        Extended& part = source.Coin() ? z.Re : z.Im;
         for (unsigned steps = source.Below(4); steps > 0; --steps)
-            part = std::nextafter(part, source.Coin() ? LDBL_MAX : 0.0L);
+            part = NextAfter(part, source.Coin() ? ExtendedMax : 0.0L);
         return z;
     }
 }
@@ -373,8 +383,8 @@ Observed Call(const BoundaryCase& c) {
     return {};
 }
 
-constexpr long double kMax = LDBL_MAX;
-constexpr long double kBelowRootOfMax = 0xFFFFFFFFFFFFFFFFp8128L;  // largest x with x*x in range
+constexpr Extended kMax = ExtendedMax;
+const Extended kBelowRootOfMax = 0xFFFFFFFFFFFFFFFFp8128L;  // largest x with x*x in range
 
 const BoundaryCase kBoundaryCases[] = {
     {"CMulProductBeyondRange", Routine::CMul, {kMax, 0}, {2, 0}, Expect::Untouched, FaultKind::Overflow},
@@ -401,7 +411,7 @@ const BoundaryCase kBoundaryCases[] = {
     {"CDivByHugeDivisorIsSubnormal", Routine::CDiv, {1, 1}, {kMax, kMax}, Expect::Result, {}},
     {"CDivByTenToMinus2500", Routine::CDiv, {1, 0}, {1e-2500L, 0}, Expect::Result, {}},
     {"CDivHugeDividendByHugeDivisor", Routine::CDiv, {kMax, -kMax}, {kMax, kMax}, Expect::Result, {}},
-    {"CDivPlainSubnormalQuotient", Routine::CDiv, {LDBL_MIN, 0}, {0x1p20L, 0}, Expect::Result, {}},
+    {"CDivPlainSubnormalQuotient", Routine::CDiv, {ExtendedMinNormal, 0}, {0x1p20L, 0}, Expect::Result, {}},
     {"CDivDivisorSquaresAtLeastNormal", Routine::CDiv, {3, 5}, {0x1p-8191L, 0}, Expect::Result, {}},
     // Dividend exponents 16379 and 16380 above the divisor's: a real part near the
     // top of the range beside an imaginary part of 2^-10 that keeps all its bits.
@@ -418,7 +428,7 @@ const BoundaryCase kBoundaryCases[] = {
      Expect::Result,
      {}},
     {"CInvOfZeroIsInvalid", Routine::CInv, {0, -0.0L}, {}, Expect::Untouched, FaultKind::InvalidOperation},
-    {"CInvLeastSubnormalBeyondRange", Routine::CInv, {LDBL_TRUE_MIN, 0}, {}, Expect::Untouched, FaultKind::Overflow},
+    {"CInvLeastSubnormalBeyondRange", Routine::CInv, {ExtendedTrueMin, 0}, {}, Expect::Untouched, FaultKind::Overflow},
     {"CInvImaginaryPartBeyondRange",
      Routine::CInv,
      {0x1p-16440L, 0x1p-16400L},

@@ -4,6 +4,12 @@
 
 #include <mpfr.h>
 
+#include "complex/ExtendedMpfr.h"
+
+using ComplexMath::FAbs;
+
+using ComplexMath::Extended;
+
 namespace Oracle {
 namespace {
 
@@ -45,17 +51,17 @@ Registers& Regs() {
 
 // Subnormalising after the 64-bit rounding uses the ternary value, so the
 // result is the single rounding of the exact value, not a double rounding.
-long double Finish(mpfr_t r, int ternary) {
+Extended Finish(mpfr_t r, int ternary) {
     mpfr_subnormalize(r, ternary, MPFR_RNDN);
     if (mpfr_inf_p(r) != 0) throw PredictedFault{FaultKind::Overflow};
-    return mpfr_get_ld(r, MPFR_RNDN);
+    return ComplexMath::FromMpfr(r);
 }
 
 template <typename Operation>
-long double Binary(long double x, long double y, Operation op) {
+Extended Binary(Extended x, Extended y, Operation op) {
     Registers& regs = Regs();
-    mpfr_set_ld(regs.a, x, MPFR_RNDN);
-    mpfr_set_ld(regs.b, y, MPFR_RNDN);
+    ComplexMath::ToMpfr(regs.a, x);
+    ComplexMath::ToMpfr(regs.b, y);
     return Finish(regs.r, op(regs.r, regs.a, regs.b, MPFR_RNDN));
 }
 
@@ -70,11 +76,11 @@ const char* FaultName(FaultKind kind) {
     return "?";
 }
 
-long double Add(long double a, long double b) { return Binary(a, b, mpfr_add); }
-long double Sub(long double a, long double b) { return Binary(a, b, mpfr_sub); }
-long double Mul(long double a, long double b) { return Binary(a, b, mpfr_mul); }
+Extended Add(Extended a, Extended b) { return Binary(a, b, mpfr_add); }
+Extended Sub(Extended a, Extended b) { return Binary(a, b, mpfr_sub); }
+Extended Mul(Extended a, Extended b) { return Binary(a, b, mpfr_mul); }
 
-long double Div(long double a, long double b) {
+Extended Div(Extended a, Extended b) {
     if (b == 0) {
         if (a == 0) throw PredictedFault{FaultKind::InvalidOperation};
         throw PredictedFault{FaultKind::DivisionByZero};
@@ -82,27 +88,27 @@ long double Div(long double a, long double b) {
     return Binary(a, b, mpfr_div);
 }
 
-long double Sqrt(long double x) {
+Extended Sqrt(Extended x) {
     if (x < 0) throw PredictedFault{FaultKind::InvalidOperation};
     Registers& regs = Regs();
-    mpfr_set_ld(regs.a, x, MPFR_RNDN);
+    ComplexMath::ToMpfr(regs.a, x);
     return Finish(regs.r, mpfr_sqrt(regs.r, regs.a, MPFR_RNDN));
 }
 
-long double Scale(long double x, long n) {
+Extended Scale(Extended x, long n) {
     Registers& regs = Regs();
-    mpfr_set_ld(regs.a, x, MPFR_RNDN);
+    ComplexMath::ToMpfr(regs.a, x);
     return Finish(regs.r, mpfr_mul_2si(regs.r, regs.a, n, MPFR_RNDN));
 }
 
-long Exponent(long double x) {
+long Exponent(Extended x) {
     Registers& regs = Regs();
-    mpfr_set_ld(regs.a, x, MPFR_RNDN);
+    ComplexMath::ToMpfr(regs.a, x);
     return static_cast<long>(mpfr_get_exp(regs.a)) - 1;
 }
 
-long double Neg(long double x) { return -x; }
-long double Abs(long double x) { return std::fabs(x); }
+Extended Neg(Extended x) { return -x; }
+Extended Abs(Extended x) { return FAbs(x); }
 
 namespace {
 
@@ -137,7 +143,7 @@ Wide WideBinary(const Wide& x, const Wide& y, Operation op) {
 }  // namespace
 
 Wide::Wide() { mpfr_init2(value_, kPrecision); }
-Wide::Wide(long double x) : Wide() { mpfr_set_ld(value_, x, MPFR_RNDN); }
+Wide::Wide(Extended x) : Wide() { ComplexMath::ToMpfr(value_, x); }
 Wide::Wide(const Wide& other) : Wide() {
     const WideRange wide;
     mpfr_set(value_, other.value_, MPFR_RNDN);
@@ -160,7 +166,7 @@ Wide operator-(const Wide& x) {
     return r;
 }
 
-long double Narrow(const Wide& x) {
+Extended Narrow(const Wide& x) {
     Registers& regs = Regs();
     {
         // Same precision: the copy is exact.

@@ -2,7 +2,7 @@
 //
 // Each operation forms the exact result and rounds it once to the format
 // (64-bit significand, nearest with ties to even, gradual underflow), which is
-// what the x87 unit does for long double; no long double arithmetic is used.
+// what the x87 unit does for Extended; no Extended arithmetic is used.
 // Where the hardware operation would trap, a PredictedFault is thrown instead.
 //
 // Wide is the same 64-bit rounding with no limit on the exponent: it neither
@@ -11,7 +11,11 @@
 
 #include <mpfr.h>
 
+#include "complex/Extended.h"
+
 namespace Oracle {
+
+using ComplexMath::Extended;
 
 enum class FaultKind { InvalidOperation, DivisionByZero, Overflow };
 
@@ -21,26 +25,26 @@ struct PredictedFault {
 
 const char* FaultName(FaultKind kind);
 
-long double Add(long double a, long double b);
-long double Sub(long double a, long double b);
-long double Mul(long double a, long double b);
-long double Div(long double a, long double b);  // 0/0 invalid, x/0 division by zero
-long double Sqrt(long double x);                // negative x invalid
+Extended Add(Extended a, Extended b);
+Extended Sub(Extended a, Extended b);
+Extended Mul(Extended a, Extended b);
+Extended Div(Extended a, Extended b);  // 0/0 invalid, x/0 division by zero
+Extended Sqrt(Extended x);                // negative x invalid
 
 // x * 2^n, rounded once (the result may be subnormal); beyond the range: overflow.
-long double Scale(long double x, long n);
+Extended Scale(Extended x, long n);
 
 // Unbiased binary exponent of a non-zero value, subnormals counted by their
 // leading bit (the ilogb convention): 1 -> 0, 0.75 -> -1, 2^-16445 -> -16445.
-long Exponent(long double x);
+long Exponent(Extended x);
 
 // Sign-bit operations: exact, never a fault.
-long double Neg(long double x);
-long double Abs(long double x);
+Extended Neg(Extended x);
+Extended Abs(Extended x);
 
 class Wide {
 public:
-    explicit Wide(long double x);
+    explicit Wide(Extended x);
     Wide(const Wide& other);
     Wide& operator=(const Wide& other);
     ~Wide();
@@ -63,6 +67,6 @@ Wide operator/(const Wide& x, const Wide& y);
 Wide operator-(const Wide& x);
 
 // The one rounding to the format, subnormals included; beyond it: overflow.
-long double Narrow(const Wide& x);
+Extended Narrow(const Wide& x);
 
 }  // namespace Oracle

@@ -1,6 +1,9 @@
 #include "HighPrecision.h"
 
 #include "complex/ComplexMath.h"
+#include "complex/ExtendedMpfr.h"
+
+using ComplexMath::Extended;
 
 namespace Oracle {
 
@@ -8,9 +11,9 @@ Big::Big() {
     mpfr_init2(value_, kPrecision);
     mpfr_set_zero(value_, 1);
 }
-Big::Big(long double x) {
+Big::Big(Extended x) {
     mpfr_init2(value_, kPrecision);
-    mpfr_set_ld(value_, x, MPFR_RNDN);
+    ComplexMath::ToMpfr(value_, x);
 }
 Big::Big(const Big& other) {
     mpfr_init2(value_, kPrecision);
@@ -22,7 +25,7 @@ Big& Big::operator=(const Big& other) {
 }
 Big::~Big() { mpfr_clear(value_); }
 
-long double Big::ToExtended() const { return mpfr_get_ld(value_, MPFR_RNDN); }
+Extended Big::ToExtended() const { return ComplexMath::FromMpfr(value_); }
 bool Big::IsZero() const { return mpfr_zero_p(value_) != 0; }
 bool Big::IsNegative() const { return mpfr_sgn(value_) < 0; }
 bool Big::IsInf() const { return mpfr_inf_p(value_) != 0; }
@@ -173,7 +176,7 @@ BigComplex RefCArcTan(const BigComplex& z) {
 
 BigComplex RefCArcTanh(const BigComplex& z) { return DivI(RefCArcTan(MulI(z))); }
 
-double UlpDistance(long double value, const Big& x, const Big& scale) {
+double UlpDistance(Extended value, const Big& x, const Big& scale) {
     const Big diff = Abs(Big(value) - x);
     if (diff.IsZero()) return 0;
     // ulp at the scale: 2^(E - 64) with scale = m * 2^E, m in [0.5, 1), but

@@ -11,14 +11,24 @@
 
 #include <mpfr.h>
 
+#include "complex/Extended.h"
+
 namespace Oracle {
+
+using ComplexMath::Extended;
 
 class Big {
 public:
     static constexpr mpfr_prec_t kPrecision = 256;
 
     Big();
-    Big(long double x);  // NOLINT: implicit, so that constants mix in freely
+    Big(Extended x);  // NOLINT: implicit, so that constants mix in freely
+#if CALC_SOFTWARE_EXTENDED
+    // Literals of the language's own types, each exact in the extended format.
+    Big(int x) : Big(Extended(x)) {}            // NOLINT
+    Big(double x) : Big(Extended(x)) {}         // NOLINT
+    Big(long double x) : Big(Extended(x)) {}    // NOLINT
+#endif
     Big(const Big& other);
     Big& operator=(const Big& other);
     ~Big();
@@ -26,7 +36,7 @@ public:
     mpfr_ptr get() { return value_; }
     mpfr_srcptr get() const { return value_; }
 
-    long double ToExtended() const;  // nearest 80-bit value
+    Extended ToExtended() const;  // nearest 80-bit value
     bool IsZero() const;
     bool IsNegative() const;  // below zero
     bool IsInf() const;
@@ -87,6 +97,6 @@ BigComplex RefCArcTanh(const BigComplex& z);
 // Distance of an 80-bit value from x, in units in the last place of the
 // extended format at the magnitude `scale` (a subnormal scale counts the
 // spacing of the subnormals).
-double UlpDistance(long double value, const Big& x, const Big& scale);
+double UlpDistance(Extended value, const Big& x, const Big& scale);
 
 }  // namespace Oracle

@@ -4,6 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+using ComplexMath::ILogB;
+using ComplexMath::NextAfter;
+
+using ComplexMath::Extended;
+using ComplexMath::ExtendedMax;
+using ComplexMath::ExtendedMinNormal;
+using ComplexMath::ExtendedTrueMin;
+
 namespace Oracle {
 namespace {
 
@@ -11,7 +19,7 @@ constexpr std::uint64_t kIntegerBit = 0x8000000000000000ULL;
 
 // Values where squares, sums of squares or the scaling decisions cross the
 // edges of the range, or where 1 + r^2 rounds on a tie.
-constexpr std::array<long double, 20> kCritical = {
+const std::array<Extended, 20> kCritical = {
     0x1p8192L,                            // squares overflow from here up
     0xB504F333F9DE6484p-63L * 0x1p8191L,  // sqrt 2 * 2^8191: sum of two equal squares overflows
     0xB504F333F9DE6484p-63L * 0x1p8190L,
@@ -20,10 +28,10 @@ constexpr std::array<long double, 20> kCritical = {
     0x1p-8222L,  // squares around the least subnormal
     0x1p-8223L,  // square is half the least subnormal
     0xB504F333F9DE6484p-63L * 0x1p-8223L,
-    LDBL_MAX,
-    LDBL_MAX / 2,
-    LDBL_MIN,
-    LDBL_TRUE_MIN,
+    ExtendedMax,
+    ExtendedMax / 2,
+    ExtendedMinNormal,
+    ExtendedTrueMin,
     0x1p16380L,  // dividend scaling threshold
     0x1p16383L,
     0x1p-16382L * 0x1p-32L,
@@ -36,37 +44,37 @@ constexpr std::array<long double, 20> kCritical = {
 
 }  // namespace
 
-long double FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
-    unsigned char bytes[sizeof(long double)] = {};
+Extended FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
+    unsigned char bytes[sizeof(Extended)] = {};
     std::memcpy(bytes, &significand, 8);
     const auto top = static_cast<std::uint16_t>(biasedExponent | (negative ? 0x8000U : 0U));
     std::memcpy(bytes + 8, &top, 2);
-    long double x;
+    Extended x;
     std::memcpy(&x, bytes, sizeof x);
     return x;
 }
 
-long double OperandSource::AnyNormal() {
+Extended OperandSource::AnyNormal() {
     const auto exponent = static_cast<std::uint16_t>(1 + Below(0x7FFE));
     return FromFields(Coin(), exponent, rng_() | kIntegerBit);
 }
 
-long double OperandSource::Subnormal() {
+Extended OperandSource::Subnormal() {
     std::uint64_t significand = rng_() & ~kIntegerBit;
     significand >>= Below(64);  // all bit lengths, down to the least subnormal
     if (significand == 0) significand = 1;
     return FromFields(Coin(), 0, significand);
 }
 
-long double OperandSource::Boundary() {
-    long double x = kCritical[Below(kCritical.size())];
+Extended OperandSource::Boundary() {
+    Extended x = kCritical[Below(kCritical.size())];
     const int steps = static_cast<int>(Below(9)) - 4;
-    for (int i = 0; i < steps; ++i) x = std::nextafter(x, LDBL_MAX);
-    for (int i = 0; i > steps; --i) x = std::nextafter(x, 0.0L);
+    for (int i = 0; i < steps; ++i) x = NextAfter(x, ExtendedMax);
+    for (int i = 0; i > steps; --i) x = NextAfter(x, 0.0L);
     return Coin() ? -x : x;
 }
 
-long double OperandSource::Moderate() {
+Extended OperandSource::Moderate() {
     const auto exponent = static_cast<std::uint16_t>(0x3FFF - 80 + Below(161));
     std::uint64_t significand = rng_() | kIntegerBit;
     // Short significands make exact products, exact cancellations and ties common.
@@ -74,7 +82,7 @@ long double OperandSource::Moderate() {
     return FromFields(Coin(), exponent, significand);
 }
 
-long double OperandSource::Next() {
+Extended OperandSource::Next() {
     const unsigned kind = Below(100);
     if (kind < 55) return AnyNormal();
     if (kind < 65) return Subnormal();
@@ -98,7 +106,7 @@ long OperandSource::AnyExponent() {
     return kLowestExponent + static_cast<long>(Below(static_cast<unsigned>(kHighestExponent - kLowestExponent + 1)));
 }
 
-long double OperandSource::WithExponent(long exponent) {
+Extended OperandSource::WithExponent(long exponent) {
     std::uint64_t significand = rng_();
     if (Coin()) significand &= ~((std::uint64_t{1} << Below(63)) - 1);
     if (exponent >= -16382) {
@@ -125,16 +133,16 @@ ComplexMath::TComplex OperandSource::Clustered(long exponent) {
     return z;
 }
 
-long double OperandSource::InRange(long double lo, long double hi) {
-    const int low = std::ilogb(lo), high = std::ilogb(hi);
+Extended OperandSource::InRange(Extended lo, Extended hi) {
+    const int low = ILogB(lo), high = ILogB(hi);
     for (;;) {
         const int e = low + static_cast<int>(Below(static_cast<unsigned>(high - low + 1)));
-        const long double x = FromFields(false, static_cast<std::uint16_t>(0x3FFF + e), rng_() | kIntegerBit);
+        const Extended x = FromFields(false, static_cast<std::uint16_t>(0x3FFF + e), rng_() | kIntegerBit);
         if (x >= lo && x <= hi) return Coin() ? -x : x;
     }
 }
 
-ComplexMath::TComplex OperandSource::InBox(long double lo, long double hi) {
+ComplexMath::TComplex OperandSource::InBox(Extended lo, Extended hi) {
     return {InRange(lo, hi), InRange(lo, hi)};
 }
 

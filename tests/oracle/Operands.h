@@ -9,21 +9,23 @@
 
 namespace Oracle {
 
+using ComplexMath::Extended;
+
 // Assembles a value from its fields: sign, 15-bit biased exponent and the
 // 64-bit significand with its explicit integer bit.
-long double FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand);
+Extended FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand);
 
 class OperandSource {
 public:
     explicit OperandSource(std::uint64_t seed) : rng_(seed) {}
 
     // A mix of the kinds below.
-    long double Next();
+    Extended Next();
 
-    long double AnyNormal();  // exponent uniform over the whole normal range
-    long double Subnormal();  // random significand below the least normal
-    long double Boundary();   // a few units in the last place from a critical value
-    long double Moderate();   // exponent within +-80, where sums cancel and round
+    Extended AnyNormal();  // exponent uniform over the whole normal range
+    Extended Subnormal();  // random significand below the least normal
+    Extended Boundary();   // a few units in the last place from a critical value
+    Extended Moderate();   // exponent within +-80, where sums cancel and round
 
     // Parts drawn by Next(), sometimes tied together (equal magnitudes, a zero part).
     ComplexMath::TComplex NextComplex();
@@ -34,7 +36,7 @@ public:
     long AnyExponent();  // uniform over the whole range, subnormals included
 
     // A random significand (often a short one) and sign at this exponent.
-    long double WithExponent(long exponent);
+    Extended WithExponent(long exponent);
 
     // Parts within 70 places of the exponent, sometimes a zero part or equal
     // magnitudes: the products of two such numbers meet at every alignment.
@@ -42,8 +44,8 @@ public:
 
     // A random magnitude in [lo, hi] (0 < lo < hi) with a full random
     // significand, and a random sign.
-    long double InRange(long double lo, long double hi);
-    ComplexMath::TComplex InBox(long double lo, long double hi);
+    Extended InRange(Extended lo, Extended hi);
+    ComplexMath::TComplex InBox(Extended lo, Extended hi);
 
     bool Coin() { return (rng_() & 1U) != 0; }
     std::uint64_t Bits() { return rng_(); }

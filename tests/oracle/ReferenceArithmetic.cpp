@@ -1,29 +1,31 @@
 #include "ReferenceArithmetic.h"
 
+using ComplexMath::Extended;
+
 namespace Oracle {
 namespace {
 
-long double Length(long double x, long double y) {
+Extended Length(Extended x, Extended y) {
     if (x == 0) return Abs(y);
     if (y == 0) return Abs(x);
     if (Abs(y) > Abs(x)) {
-        const long double r = Div(x, y);
+        const Extended r = Div(x, y);
         return Mul(Sqrt(Add(Mul(r, r), 1)), Abs(y));
     }
-    const long double r = Div(y, x);
+    const Extended r = Div(y, x);
     return Mul(Sqrt(Add(Mul(r, r), 1)), Abs(x));
 }
 
-long double SignOf(long double x) {
+Extended SignOf(Extended x) {
     if (x > 0) return 1;
     if (x < 0) return -1;
     return 0;
 }
 
-long double SignedRoot(long double x) { return Mul(SignOf(x), Sqrt(Abs(x))); }
+Extended SignedRoot(Extended x) { return Mul(SignOf(x), Sqrt(Abs(x))); }
 
 // (u + m) / 2, or the sum of the halves where the sum alone leaves the range.
-long double HalfSum(long double u, long double m) {
+Extended HalfSum(Extended u, Extended m) {
     try {
         return Div(Add(u, m), 2);
     } catch (const PredictedFault&) {
@@ -45,7 +47,7 @@ Prediction Run(TComplex z, Steps steps) {
 
 }  // namespace
 
-RealPrediction PredictHypot(long double x, long double y) {
+RealPrediction PredictHypot(Extended x, Extended y) {
     try {
         return {std::nullopt, Length(x, y)};
     } catch (const PredictedFault& f) {
@@ -55,8 +57,8 @@ RealPrediction PredictHypot(long double x, long double y) {
 
 Prediction PredictCMul(TComplex z, TComplex w) {
     return Run(z, [&](Prediction& p) {
-        const long double t = Sub(Mul(z.Re, w.Re), Mul(z.Im, w.Im));
-        const long double im = Add(Mul(z.Re, w.Im), Mul(z.Im, w.Re));
+        const Extended t = Sub(Mul(z.Re, w.Re), Mul(z.Im, w.Im));
+        const Extended im = Add(Mul(z.Re, w.Im), Mul(z.Im, w.Re));
         p.after.Im = im;
         p.after.Re = t;
     });
@@ -64,21 +66,21 @@ Prediction PredictCMul(TComplex z, TComplex w) {
 
 Prediction PredictCSqr(TComplex z) {
     return Run(z, [&](Prediction& p) {
-        const long double t = Sub(Mul(z.Re, z.Re), Mul(z.Im, z.Im));
-        const long double im = Mul(Mul(z.Re, 2), z.Im);
+        const Extended t = Sub(Mul(z.Re, z.Re), Mul(z.Im, z.Im));
+        const Extended im = Mul(Mul(z.Re, 2), z.Im);
         p.after.Im = im;
         p.after.Re = t;
     });
 }
 
 Prediction PredictCDiv(TComplex z, TComplex w) {
-    const long double a = z.Re, b = z.Im, c = w.Re, e = w.Im;
+    const Extended a = z.Re, b = z.Im, c = w.Re, e = w.Im;
     return Run(z, [&](Prediction& p) {
         if (c == 0 && e == 0) throw PredictedFault{FaultKind::InvalidOperation};
         // The plain formula, unless the divisor or a partial product leaves the
         // range (or the divisor's squares have gone subnormal).
         bool plain = true;
-        long double d = 0, n1 = 0, n2 = 0;
+        Extended d = 0, n1 = 0, n2 = 0;
         try {
             d = Add(Mul(c, c), Mul(e, e));
             if (d < kLeastNormal) {
@@ -91,8 +93,8 @@ Prediction PredictCDiv(TComplex z, TComplex w) {
             plain = false;
         }
         if (plain) {
-            const long double t = Div(n1, d);
-            const long double im = Div(n2, d);
+            const Extended t = Div(n1, d);
+            const Extended im = Div(n2, d);
             p.after.Im = im;
             p.after.Re = t;
             return;
@@ -102,19 +104,19 @@ Prediction PredictCDiv(TComplex z, TComplex w) {
         p.scaled = true;
         const Wide wa(a), wb(b), wc(c), we(e);
         const Wide wd = wc * wc + we * we;
-        const long double re = Narrow((wa * wc + wb * we) / wd);
-        const long double im = Narrow((wb * wc - wa * we) / wd);
+        const Extended re = Narrow((wa * wc + wb * we) / wd);
+        const Extended im = Narrow((wb * wc - wa * we) / wd);
         p.after.Im = im;
         p.after.Re = re;
     });
 }
 
 Prediction PredictCInv(TComplex z) {
-    const long double a = z.Re, b = z.Im;
+    const Extended a = z.Re, b = z.Im;
     return Run(z, [&](Prediction& p) {
         if (a == 0 && b == 0) throw PredictedFault{FaultKind::InvalidOperation};
         bool plain = true;
-        long double d = 0;
+        Extended d = 0;
         try {
             d = Add(Mul(a, a), Mul(b, b));
             plain = d >= kLeastNormal;
@@ -135,16 +137,16 @@ Prediction PredictCInv(TComplex z) {
 }
 
 Prediction PredictCSqrt(TComplex z) {
-    const long double a = z.Re, b = z.Im;
+    const Extended a = z.Re, b = z.Im;
     return Run(z, [&](Prediction& p) {
-        const long double m = Length(a, b);
+        const Extended m = Length(a, b);
         if (b == 0) {
-            const long double root = SignedRoot(m);
+            const Extended root = SignedRoot(m);
             p.after.Im = a >= 0 ? 0.0L : root;
             p.after.Re = a >= 0 ? root : 0.0L;
             return;
         }
-        const long double s = SignOf(b);
+        const Extended s = SignOf(b);
         p.after.Im = Mul(SignedRoot(HalfSum(Neg(a), m)), s);
         p.after.Re = SignedRoot(HalfSum(a, m));
     });

@@ -21,10 +21,10 @@ struct Prediction {
 
 struct RealPrediction {
     std::optional<FaultKind> fault;
-    long double value = 0;
+    Extended value = 0;
 };
 
-RealPrediction PredictHypot(long double x, long double y);
+RealPrediction PredictHypot(Extended x, Extended y);
 Prediction PredictCMul(TComplex z, TComplex w);
 Prediction PredictCSqr(TComplex z);
 Prediction PredictCDiv(TComplex z, TComplex w);
@@ -33,6 +33,6 @@ Prediction PredictCSqrt(TComplex z);
 
 // Below the least normal the squares of the divisor have lost bits, and the
 // quotient leaves the plain formula.
-inline constexpr long double kLeastNormal = 0x1p-16382L;
+inline constexpr Extended kLeastNormal = ComplexMath::ExtendedMinNormal;
 
 }  // namespace Oracle

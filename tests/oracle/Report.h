@@ -1,6 +1,7 @@
 // Bit-level comparison and readable hexadecimal output for the oracle tests.
 #pragma once
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,22 +12,25 @@
 
 namespace Oracle {
 
-// The ten bytes of the value; the padding of long double is not compared, and
+// The ten bytes of the value; the padding of Extended is not compared, and
 // -0 differs from +0.
-inline bool SameBits(long double x, long double y) { return std::memcmp(&x, &y, 10) == 0; }
+inline bool SameBits(Extended x, Extended y) { return ComplexMath::BitsOf(x) == ComplexMath::BitsOf(y); }
 
 inline bool SameBits(const ComplexMath::TComplex& z, const ComplexMath::TComplex& w) {
     return SameBits(z.Re, w.Re) && SameBits(z.Im, w.Im);
 }
 
-inline std::string Hex(long double x) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", x);
+// The fields in hexadecimal and the value to 17 digits: "3FFF:8000000000000000 (1)".
+inline std::string Hex(Extended x) {
+    const ComplexMath::ExtendedBits b = ComplexMath::BitsOf(x);
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%04X:%016" PRIX64 " (%.17g)", static_cast<unsigned>(b.signAndExponent),
+                  b.significand, ComplexMath::NarrowToDouble(x));
     return buffer;
 }
 
 // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "(" + std::string.
-inline std::string HexPair(long double re, long double im) {
+inline std::string HexPair(Extended re, Extended im) {
     std::string text = "(";
     text += Hex(re);
     text += ", ";

@@ -15,6 +15,10 @@
 #include "Operands.h"
 #include "Report.h"
 
+using ComplexMath::FAbs;
+
+using ComplexMath::Extended;
+
 namespace {
 
 using ComplexMath::TComplex;
@@ -81,8 +85,8 @@ std::string Hex(const BigComplex& z) { return Oracle::HexPair(z.re.ToExtended(),
 // Where operands are drawn: each part's magnitude in [lo, hi]; a fixed sign of a
 // part where the other half-plane is ill-conditioned for the chain.
 struct Region {
-    long double lo;
-    long double hi;
+    Extended lo;
+    Extended hi;
     int reSign;  // +1, -1, or 0 for either
     int imSign;
 };
@@ -118,7 +122,7 @@ bool AwayFromTanhPoles(const TComplex& z) { return TangentDivisorWellAboveZero(z
 // argument is close to the real axis, which happens near both axes of z; keep
 // the two parts of z within a factor of 4 of each other.
 bool AwayFromAxes(const TComplex& z) {
-    const long double re = std::fabs(z.Re), im = std::fabs(z.Im);
+    const Extended re = FAbs(z.Re), im = FAbs(z.Im);
     return im <= re * 4 && re <= im * 4;
 }
 
@@ -132,14 +136,14 @@ bool AwayFromArcTanSingularities(const TComplex& z) {
 bool AwayFromArcTanhSingularities(const TComplex& z) { return AwayFromArcTanSingularities({-z.Im, z.Re}); }
 
 // Parts from 10^-3 to 10^3: every direct formula stays inside the range.
-constexpr Region kModerate{1e-3L, 1e3L, 0, 0};
+const Region kModerate{1e-3L, 1e3L, 0, 0};
 // (i z + sqrt(1 - z^2)) (-i z + sqrt(1 - z^2)) = 1, and for Im z > 0 the first
 // factor is the small one, formed by cancellation: about 2 log2|z| bits are
 // lost there. arcsin and its relatives are measured in the lower half-plane,
 // with parts of at least 0.5 (near 0 the logarithm's argument is close to 1).
-constexpr Region kArcSinPlane{0.5L, 1e3L, 0, -1};
+const Region kArcSinPlane{0.5L, 1e3L, 0, -1};
 // arsinh z = -i arcsin(iz): iz lies in the lower half-plane when Re z < 0.
-constexpr Region kArcSinhPlane{0.5L, 1e3L, -1, 0};
+const Region kArcSinhPlane{0.5L, 1e3L, -1, 0};
 
 const AccuracyCase kCases[] = {
     {"CExp", ComplexMath::CExp, Oracle::RefCExp, kModerate, Anywhere},
@@ -158,9 +162,9 @@ const AccuracyCase kCases[] = {
     {"CArcTanh", ComplexMath::CArcTanh, Oracle::RefCArcTanh, kModerate, AwayFromArcTanhSingularities},
 };
 
-long double WithSign(long double x, int sign) {
+Extended WithSign(Extended x, int sign) {
     if (sign == 0) return x;
-    return sign > 0 ? std::fabs(x) : -std::fabs(x);
+    return sign > 0 ? FAbs(x) : -FAbs(x);
 }
 
 // A fixed seed per routine, so that adding a row does not reshuffle the others.
@@ -217,7 +221,7 @@ TEST(PowerAccuracy, CPowerWithinBoundOfTheHighPrecisionChain) {
 
 // ---------------------------------------------------------------- real helpers
 
-double RealErrorUlps(long double actual, const Big& exact) {
+double RealErrorUlps(Extended actual, const Big& exact) {
     return Oracle::UlpDistance(actual, exact, Oracle::Abs(exact));
 }
 
@@ -228,7 +232,7 @@ Oracle::Observed ObserveRealValue(Routine routine) {
     return o;
 }
 
-void CheckHyperbolic(Accuracy& sinh, Accuracy& cosh, long double x) {
+void CheckHyperbolic(Accuracy& sinh, Accuracy& cosh, Extended x) {
     const Big bx(x);
     const Big exactSinh = Oracle::Sinh(bx), exactCosh = Oracle::Cosh(bx);
     const Oracle::Observed s = ObserveRealValue([&] { return ComplexMath::Sinh(x); });
@@ -252,7 +256,7 @@ TEST(RealAccuracy, SinhAndCoshFollowTheTrueFunctions) {
 
 TEST(RealAccuracy, HyperbolicFunctionsOfLargeArguments) {
     Accuracy sinh("Sinh"), cosh("Cosh");
-    for (const long double x : {6000.0L, -6000.0L, 11000.0L, -11000.0L, 11350.0L, -11350.0L, 5678.5L, -5678.5L})
+    for (const Extended x : {6000.0L, -6000.0L, 11000.0L, -11000.0L, 11350.0L, -11350.0L, 5678.5L, -5678.5L})
         CheckHyperbolic(sinh, cosh, x);
     sinh.ExpectWithinBound();
     cosh.ExpectWithinBound();
@@ -272,7 +276,7 @@ TEST(RealAccuracy, HyperbolicFunctionsBeyondTheRangeFault) {
 TEST(RealAccuracy, ArcTan2FollowsTheStoredConstants) {
     Oracle::OperandSource source(0xA11CE300);
     Accuracy moderate("ArcTan2", kArcTan2BoundUlps), wide("ArcTan2_whole_range", kArcTan2BoundUlps);
-    const auto check = [](Accuracy& accuracy, long double x, long double y) {
+    const auto check = [](Accuracy& accuracy, Extended x, Extended y) {
         const Big exact = Oracle::RefArcTan2(x, y);
         const Oracle::Observed a = ObserveRealValue([&] { return ComplexMath::ArcTan2(x, y); });
         accuracy.Check(RealErrorUlps(a.after.Re, exact), Oracle::Hex(exact.ToExtended()), a,

@@ -16,7 +16,7 @@ inline ::testing::AssertionResult SameComplex(ComplexMath::TComplex expected, Co
 
 // Each part within `rel` of a value known to about fifteen or more digits.
 inline ::testing::AssertionResult NearComplex(ComplexMath::TComplex expected, ComplexMath::TComplex actual,
-                                              long double rel = 5e-15L) {
+                                              Extended rel = 5e-15L) {
     const auto re = Near(expected.Re, actual.Re, rel);
     const auto im = Near(expected.Im, actual.Im, rel);
     if (re && im) return ::testing::AssertionSuccess();

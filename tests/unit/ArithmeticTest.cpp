@@ -27,7 +27,7 @@ TEST(ComplexArithmetic, SumsAndProducts) {
     CMul(z, TComplex{3, 4});
     EXPECT_TRUE(SameComplex({-5, 10}, z));
     // The two products are rounded on their own before the difference.
-    const long double a = 1 + 0x1p-40L, b = 1 - 0x1p-40L;
+    const Extended a = 1 + 0x1p-40L, b = 1 - 0x1p-40L;
     z = {a, b};
     CMul(z, TComplex{a, b});
     EXPECT_TRUE(SameBits(a * a - b * b, z.Re));
@@ -98,7 +98,7 @@ TEST(ComplexDivision, ScaledWhereTheSquaresLeaveTheRange) {
         {"tiny divisor, both parts", {0, 2e-3000L}, {1e-3000L, 1e-3000L}, {1, 1}},
         {"subnormal square sum", {1, 0}, {1e-2470L, 0}, {1e2470L, 0}},
         {"numerator product overflows", {1e4000L, 0}, {1e1000L, 0}, {1e3000L, 0}},
-        {"near the top of the range", {LDBL_MAX, LDBL_MAX}, {2, 2}, {LDBL_MAX / 2, 0}},
+        {"near the top of the range", {ExtendedMax, ExtendedMax}, {2, 2}, {ExtendedMax / 2, 0}},
         {"subnormal divisor", {0x1p-16400L, 0}, {0x1p-16445L, 0}, {0x1p45L, 0}},
     };
     for (const ScaledRow& row : rows) {
@@ -118,10 +118,10 @@ struct UnboundedRow {
     const char* name;
     TComplex z, w;  // CInv rows leave w empty
     TComplex expected;
-    long double ulps;
+    Extended ulps;
 };
 
-::testing::AssertionResult Matches(long double expected, long double actual, long double ulps) {
+::testing::AssertionResult Matches(Extended expected, Extended actual, Extended ulps) {
     if (ulps == 0 || expected == 0) return SameBits(expected, actual);
     return WithinUlps(expected, actual, ulps);
 }
@@ -180,14 +180,14 @@ TEST(ComplexDivision, UnscaledResultsStayBitIdentical) {
         {{1, 2}, {3, 4}}, {{1e2000L, -3}, {7e2000L, 1e-5L}}, {{-0.1L, 0.7L}, {1e-2000L, 3e-2000L}}};
     for (const auto& pair : pairs) {
         const TComplex z0 = pair[0], w = pair[1];
-        const long double d = w.Re * w.Re + w.Im * w.Im;
+        const Extended d = w.Re * w.Re + w.Im * w.Im;
         TComplex z = z0;
         CDiv(z, w);
         EXPECT_TRUE(SameBits((z0.Re * w.Re + z0.Im * w.Im) / d, z.Re));
         EXPECT_TRUE(SameBits((z0.Im * w.Re - z0.Re * w.Im) / d, z.Im));
     }
     TComplex z{-0.3L, 5};
-    const long double d = 0.09L + 25;
+    const Extended d = 0.09L + 25;
     CInv(z);
     EXPECT_TRUE(SameBits(-0.3L / d, z.Re));
     EXPECT_TRUE(SameBits(-5 / d, z.Im));
@@ -226,15 +226,15 @@ TEST(ComplexDivision, InverseFaultKeepsTheRealPartItWrote) {
 }
 
 TEST(ComplexArithmetic, FaultKeepsTheStepsAlreadyWritten) {
-    TComplex z{1, LDBL_MAX};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CAdd(z, TComplex{2, LDBL_MAX}); }));
-    EXPECT_TRUE(SameComplex({3, LDBL_MAX}, z));
-    z = {LDBL_MAX, 1};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSub(z, TComplex{-LDBL_MAX, 2}); }));
-    EXPECT_TRUE(SameComplex({LDBL_MAX, 1}, z));
-    z = {1, -LDBL_MAX};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSub(z, TComplex{-1, LDBL_MAX}); }));
-    EXPECT_TRUE(SameComplex({2, -LDBL_MAX}, z));
+    TComplex z{1, ExtendedMax};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CAdd(z, TComplex{2, ExtendedMax}); }));
+    EXPECT_TRUE(SameComplex({3, ExtendedMax}, z));
+    z = {ExtendedMax, 1};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSub(z, TComplex{-ExtendedMax, 2}); }));
+    EXPECT_TRUE(SameComplex({ExtendedMax, 1}, z));
+    z = {1, -ExtendedMax};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSub(z, TComplex{-1, ExtendedMax}); }));
+    EXPECT_TRUE(SameComplex({2, -ExtendedMax}, z));
     // CMul and CSqr write both parts at the end: nothing changes.
     z = {1e3000L, 1};
     EXPECT_TRUE(Raises(Fault::Overflow, [&] { CMul(z, TComplex{1, 1e3000L}); }));

@@ -12,7 +12,7 @@ namespace {
 
 struct ConstantRow {
     const char* name;
-    long double value;
+    Extended value;
     std::uint16_t signAndExponent;
     std::uint64_t significand;
 };
@@ -35,7 +35,7 @@ TEST(Constants, HaveTheirExactBitPatterns) {
 TEST(Constants, RelateAsDocumented) {
     // PiExt sits three units below the correctly rounded pi, QuarterPiExt two above PiExt/4.
     EXPECT_EQ(HalfPiExt, PiExt / 2);
-    EXPECT_EQ(std::nextafter(std::nextafter(PiExt / 4, 1.0L), 1.0L), QuarterPiExt);
+    EXPECT_EQ(NextAfter(NextAfter(PiExt / 4, 1.0L), 1.0L), QuarterPiExt);
     EXPECT_LT(PiExt, 3.14159265358979323846264338327950288L);
     EXPECT_LT(ExpCutoff, -11356.5234062941L);
     EXPECT_GT(ExpCutoff, -11356.5234062942L);

@@ -52,15 +52,15 @@ TEST(CSqrt, PrincipalRoots) {
 }
 
 TEST(CSqrt, FaultsWhereTheModulusDoes) {
-    TComplex z{LDBL_MAX, LDBL_MAX};
+    TComplex z{ExtendedMax, ExtendedMax};
     EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
-    EXPECT_TRUE(SameComplex({LDBL_MAX, LDBL_MAX}, z));
+    EXPECT_TRUE(SameComplex({ExtendedMax, ExtendedMax}, z));
 }
 
 TEST(CSqrt, HugeRealPartsStillHaveTheirRoot) {
     // |z| = 2^16383 is in range, but z.Re + |z| (or -z.Re + |z|) is 2^16384: the
     // halves are summed instead, and the root is 2^8191.5 on its axis.
-    const long double root = 0x1p8191L * std::sqrt(2.0L);
+    const Extended root = 0x1p8191L * Sqrt(2.0L);
     const ComplexRow rows[] = {
         {"2^16383 + i", {0x1p16383L, 1}, {root, 0}},
         {"2^16383 - i", {0x1p16383L, -1}, {root, -0.0L}},
@@ -106,9 +106,9 @@ TEST(CLn, ZeroAndSubnormalModuliFaultBeforeAnyWrite) {
 }
 
 TEST(CLn, OverflowingModulusFaultsBeforeAnyWrite) {
-    TComplex z{LDBL_MAX, -LDBL_MAX};
+    TComplex z{ExtendedMax, -ExtendedMax};
     EXPECT_TRUE(Raises(Fault::Overflow, [&] { CLn(z); }));
-    EXPECT_TRUE(SameComplex({LDBL_MAX, -LDBL_MAX}, z));
+    EXPECT_TRUE(SameComplex({ExtendedMax, -ExtendedMax}, z));
 }
 
 TEST(CExp, ValuesAndCutoff) {
@@ -173,7 +173,7 @@ TEST(CPower, FaultsOfItsSteps) {
     EXPECT_TRUE(Near(11512.9254649702284201L, z.Re, 1e-18L));  // 5000 ln 10, left by CMul
     EXPECT_TRUE(SameBits(0.0L, z.Im));
     z = {10, 0};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CPower(z, TComplex{LDBL_MAX, 0}); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CPower(z, TComplex{ExtendedMax, 0}); }));
     EXPECT_TRUE(Near(2.30258509299404568402L, z.Re, 1e-18L));  // ln 10, left by CLn
     EXPECT_TRUE(SameBits(0.0L, z.Im));
 }

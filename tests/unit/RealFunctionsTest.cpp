@@ -29,17 +29,17 @@ TEST(CheckedOperations, RaiseAtTheFailingOperation) {
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Div(0, 0); }));
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Div(-0.0L, 0); }));
     EXPECT_TRUE(Raises(Fault::DivisionByZero, [] { Div(1, -0.0L); }));
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Mul(LDBL_MAX, 2); }));
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Add(LDBL_MAX, LDBL_MAX); }));
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Sub(-LDBL_MAX, LDBL_MAX); }));
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Div(LDBL_MAX, 0.5L); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Mul(ExtendedMax, 2); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Add(ExtendedMax, ExtendedMax); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Sub(-ExtendedMax, ExtendedMax); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Div(ExtendedMax, 0.5L); }));
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Sqrt(-1e-4950L); }));
     EXPECT_TRUE(Raises(Fault::Overflow, [] { ToDouble(1e309L); }));
 }
 
 TEST(CheckedOperations, UnderflowAndInexactAreNotFaults) {
-    EXPECT_EQ(Mul(LDBL_MIN, LDBL_MIN), 0.0L);
-    EXPECT_TRUE(SameBits(0x1p-16445L, Div(LDBL_MIN, 0x1p63L)));
+    EXPECT_EQ(Mul(ExtendedMinNormal, ExtendedMinNormal), 0.0L);
+    EXPECT_TRUE(SameBits(0x1p-16445L, Div(ExtendedMinNormal, 0x1p63L)));
     EXPECT_TRUE(SameBits(1.0L / 3, Div(1, 3)));
     EXPECT_EQ(ToDouble(1e-400L), 0.0);
     EXPECT_EQ(ToDouble(0.1L), 0.1);
@@ -47,10 +47,10 @@ TEST(CheckedOperations, UnderflowAndInexactAreNotFaults) {
 }
 
 TEST(PlatformFunctions, SineAndCosineRefuseHugeArguments) {
-    const long double below = std::nextafter(0x1p63L, 0.0L);
+    const Extended below = NextAfter(0x1p63L, 0.0L);
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Sin(0x1p63L); }));
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Cos(-0x1p63L); }));
-    EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Sin(LDBL_MAX); }));
+    EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Sin(ExtendedMax); }));
     EXPECT_NO_THROW(Sin(below));
     EXPECT_NO_THROW(Cos(-below));
     EXPECT_TRUE(SameBits(-0.0L, Sin(-0.0L)));
@@ -60,20 +60,20 @@ TEST(PlatformFunctions, SineAndCosineRefuseHugeArguments) {
 TEST(PlatformFunctions, LogarithmRefusesZeroSubnormalAndNegative) {
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Ln(0); }));
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Ln(-0.0L); }));
-    EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Ln(std::nextafter(LDBL_MIN, 0.0L)); }));
+    EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Ln(NextAfter(ExtendedMinNormal, 0.0L)); }));
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { Ln(-2); }));
-    EXPECT_TRUE(WithinUlps(-16382 * 0.693147180559945309417232121458176568L, Ln(LDBL_MIN), 2));
+    EXPECT_TRUE(WithinUlps(-16382 * 0.693147180559945309417232121458176568L, Ln(ExtendedMinNormal), 2));
     EXPECT_EQ(Ln(1), 0.0L);
 }
 
 TEST(PlatformFunctions, ExponentialFaultsOnBothEndsOfTheRange) {
     EXPECT_TRUE(Raises(Fault::Overflow, [] { Exp(20000); }));
     EXPECT_TRUE(Raises(Fault::Overflow, [] { Exp(11357); }));
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Exp(std::nextafter(ExpCutoff, -20000.0L)); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Exp(NextAfter(ExpCutoff, -20000.0L)); }));
     EXPECT_TRUE(Raises(Fault::Overflow, [] { Exp(-11400); }));
-    const long double atCutoff = Exp(ExpCutoff);
+    const Extended atCutoff = Exp(ExpCutoff);
     EXPECT_GT(atCutoff, 0.0L);
-    EXPECT_LT(atCutoff, LDBL_MIN);  // subnormal, about 8.4e-4933
+    EXPECT_LT(atCutoff, ExtendedMinNormal);  // subnormal, about 8.4e-4933
     EXPECT_TRUE(Near(8.405e-4933L, atCutoff, 1e-3L));
     EXPECT_TRUE(SameBits(1.0L, Exp(0)));
     EXPECT_TRUE(SameBits(1.0L, Exp(-0.0L)));
@@ -89,7 +89,7 @@ TEST(PlatformFunctions, IntegerAndFractionalPartsTruncate) {
 
 struct HypotRow {
     const char* name;
-    long double a, b, expected;
+    Extended a, b, expected;
 };
 
 TEST(Hypot, Lengths) {
@@ -107,7 +107,7 @@ TEST(Hypot, Lengths) {
         {"-big,tiny", -1e2000L, 1e-2000L, 1e2000L},
         {"-big,-tiny", -1e2000L, -1e-2000L, 1e2000L},
         {"tiny,-big", 1e-2000L, -1e2000L, 1e2000L},
-        {"max,0", LDBL_MAX, 0, LDBL_MAX},
+        {"max,0", ExtendedMax, 0, ExtendedMax},
         {"subnormals", 3 * 0x1p-16445L, 4 * 0x1p-16445L, 5 * 0x1p-16445L},
     };
     for (const HypotRow& row : rows) {
@@ -117,14 +117,14 @@ TEST(Hypot, Lengths) {
 }
 
 TEST(Hypot, FaultsOnlyWhenTheLengthIsBeyondTheRange) {
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Hypot(LDBL_MAX, LDBL_MAX); }));
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Hypot(-LDBL_MAX, LDBL_MAX / 2); }));
-    EXPECT_TRUE(Near(LDBL_MAX * 0.75L, Hypot(-LDBL_MAX * 0.6L, LDBL_MAX * 0.45L), 1e-18L));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Hypot(ExtendedMax, ExtendedMax); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Hypot(-ExtendedMax, ExtendedMax / 2); }));
+    EXPECT_TRUE(Near(ExtendedMax * 0.75L, Hypot(-ExtendedMax * 0.6L, ExtendedMax * 0.45L), 1e-18L));
 }
 
 struct AngleRow {
     const char* name;
-    long double x, y, expected;
+    Extended x, y, expected;
 };
 
 TEST(ArcTan2, AxesAndDiagonalsComeFromTheConstants) {
@@ -147,10 +147,10 @@ TEST(ArcTan2, AxesAndDiagonalsComeFromTheConstants) {
 }
 
 TEST(ArcTan2, GeneralPointsUseTheQuotientBelowOne) {
-    EXPECT_TRUE(WithinUlps(std::atan(0.5L), ArcTan2(2, 1), 1));
-    EXPECT_TRUE(WithinUlps(HalfPiExt - std::atan(0.5L), ArcTan2(1, 2), 1));
-    EXPECT_TRUE(WithinUlps(std::atan(0.5L) - PiExt, ArcTan2(-2, -1), 1));
-    EXPECT_TRUE(WithinUlps(PiExt - std::atan(0.5L), ArcTan2(-2, 1), 1));
+    EXPECT_TRUE(WithinUlps(ArcTan(0.5L), ArcTan2(2, 1), 1));
+    EXPECT_TRUE(WithinUlps(HalfPiExt - ArcTan(0.5L), ArcTan2(1, 2), 1));
+    EXPECT_TRUE(WithinUlps(ArcTan(0.5L) - PiExt, ArcTan2(-2, -1), 1));
+    EXPECT_TRUE(WithinUlps(PiExt - ArcTan(0.5L), ArcTan2(-2, 1), 1));
     // Just below the negative real axis the sum rounds onto -PiExt.
     EXPECT_TRUE(SameBits(-PiExt, ArcTan2(-1, -1e-30L)));
 }
@@ -170,34 +170,34 @@ TEST(SignAndRoots, SmallHelpers) {
 TEST(SafeExp, CutsOffToZeroBelowExpCutoff) {
     EXPECT_TRUE(SameBits(Exp(ExpCutoff), SafeExp(ExpCutoff)));
     EXPECT_GT(SafeExp(ExpCutoff), 0.0L);
-    EXPECT_TRUE(SameBits(0.0L, SafeExp(std::nextafter(ExpCutoff, -20000.0L))));
+    EXPECT_TRUE(SameBits(0.0L, SafeExp(NextAfter(ExpCutoff, -20000.0L))));
     EXPECT_TRUE(SameBits(0.0L, SafeExp(-20000)));
     EXPECT_TRUE(Raises(Fault::Overflow, [] { SafeExp(20000); }));
     EXPECT_TRUE(WithinUlps(2.71828182845904523536L, SafeExp(1), 1));
 }
 
 TEST(SafeLn, BandAroundOne) {
-    const long double justInside = 1 + 3e-9L;
+    const Extended justInside = 1 + 3e-9L;
     EXPECT_TRUE(SameBits(justInside - 1, SafeLn(justInside)));
-    const long double justOutside = 1 + 4e-9L;
-    EXPECT_TRUE(SameBits(std::log(justOutside), SafeLn(justOutside)));
+    const Extended justOutside = 1 + 4e-9L;
+    EXPECT_TRUE(SameBits(Ln(justOutside), SafeLn(justOutside)));
     EXPECT_TRUE(SameBits(0.0L, SafeLn(1)));
     EXPECT_TRUE(SameBits(0.0L, SafeLn(-1)));
-    EXPECT_TRUE(SameBits(std::log(5.0L), SafeLn(-5)));
+    EXPECT_TRUE(SameBits(Ln(5.0L), SafeLn(-5)));
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { SafeLn(0); }));
     EXPECT_TRUE(Raises(Fault::InvalidOperation, [] { SafeLn(-1e-4940L); }));
 }
 
 TEST(Hyperbolic, ModerateArgumentsUseOneExponential) {
     // cosh keeps the one-exponential formula bit for bit wherever it succeeds.
-    for (long double x : {-50.0L, -1.0L, 0.0L, 0.5L, 1.0L, 3.0L, 700.0L, 5678.0L, -11000.0L}) {
+    for (Extended x : {-50.0L, -1.0L, 0.0L, 0.5L, 1.0L, 3.0L, 700.0L, 5678.0L, -11000.0L}) {
         SCOPED_TRACE(static_cast<double>(x));
-        const long double e = std::exp(x);
+        const Extended e = Exp(x);
         EXPECT_TRUE(SameBits((e * e + 1) / (e * 2), Cosh(x)));
     }
-    for (long double x : {-50.0L, -1.0L, 1.0L, 3.0L, 700.0L, 5678.0L, -11000.0L}) {
+    for (Extended x : {-50.0L, -1.0L, 1.0L, 3.0L, 700.0L, 5678.0L, -11000.0L}) {
         SCOPED_TRACE(static_cast<double>(x));
-        const long double e = std::exp(x);
+        const Extended e = Exp(x);
         EXPECT_TRUE(SameBits((e * e - 1) / (e * 2), Sinh(x)));
     }
     EXPECT_TRUE(SameBits(0.0L, Sinh(0)));
@@ -210,7 +210,7 @@ TEST(Hyperbolic, SinhNearZeroKeepsEveryDigit) {
     EXPECT_TRUE(WithinUlps(-1e-10L, Sinh(-1e-10L), 1));
     EXPECT_TRUE(WithinUlps(1e-3L + 1e-9L / 6 + 1e-15L / 120, Sinh(1e-3L), 2));
     EXPECT_TRUE(SameBits(0x1p-16445L, Sinh(0x1p-16445L)));
-    EXPECT_TRUE(WithinUlps(1.17520119364380145688L, Sinh(std::nextafter(1.0L, 0.0L)), 2));
+    EXPECT_TRUE(WithinUlps(1.17520119364380145688L, Sinh(NextAfter(1.0L, 0.0L)), 2));
     EXPECT_TRUE(WithinUlps(-0.52109530549374736162L, Sinh(-0.5L), 2));
 }
 
@@ -231,7 +231,7 @@ TEST(Hyperbolic, ResultsBeyondTheRangeStillFault) {
     EXPECT_TRUE(Raises(Fault::Overflow, [] { Cosh(11357.3L); }));
     EXPECT_TRUE(Raises(Fault::Overflow, [] { Cosh(-11400); }));
     EXPECT_TRUE(Raises(Fault::Overflow, [] { Sinh(11400); }));
-    EXPECT_TRUE(Raises(Fault::Overflow, [] { Sinh(-LDBL_MAX); }));
+    EXPECT_TRUE(Raises(Fault::Overflow, [] { Sinh(-ExtendedMax); }));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(Tangents, FarFromTheRealAxisTheyReachTheirLimit) {
         {"tan, y = -1e4000", CTan, {-2, -1e4000L}, {0, -1}},
         {"tanh, x = 6000", CTanh, {6000, 1}, {1, 0}},
         // sin 6 < 0: the vanishing part keeps its sign
-        {"tanh, x = -LDBL_MAX", CTanh, {-LDBL_MAX, 3}, {-1, -0.0L}},
+        {"tanh, x = -ExtendedMax", CTanh, {-ExtendedMax, 3}, {-1, -0.0L}},
     };
     for (const ValueRow& row : limits) {
         SCOPED_TRACE(row.name);
@@ -120,7 +120,7 @@ TEST(Tangents, FarFromTheRealAxisTheyReachTheirLimit) {
 
 TEST(Tangents, ZeroDivisorIsADivisionByZero) {
     // cos(2x) rounds to exactly -1 here, and cosh(0) is 1.
-    ASSERT_EQ(std::cos(HalfPiExt * 2), -1.0L);
+    ASSERT_EQ(Cos(HalfPiExt * 2), -1.0L);
     TComplex z{HalfPiExt, 0};
     EXPECT_TRUE(Raises(Fault::DivisionByZero, [&] { CTan(z); }));
     EXPECT_TRUE(SameComplex({HalfPiExt, 0}, z));
@@ -142,8 +142,8 @@ struct ExactRow {
 };
 
 TEST(InverseFunctions, BranchCutsAndExactParts) {
-    const long double l = 1.31695789692481670863L;   // ln(2 + sqrt 3)
-    const long double h = 0.549306144334054845698L;  // artanh(1/2)
+    const Extended l = 1.31695789692481670863L;   // ln(2 + sqrt 3)
+    const Extended h = 0.549306144334054845698L;  // artanh(1/2)
     const ExactRow rows[] = {
         {"arcsin 2", CArcSin, {2, 0}, {HalfPiExt, -l}, true, false},
         {"arcsin 2, -0", CArcSin, {2, -0.0L}, {HalfPiExt, -l}, true, false},

@@ -1,10 +1,9 @@
 #include "ScenarioRunner.h"
 
-#include <cctype>
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <system_error>
 
@@ -38,41 +37,82 @@ std::string Quote(const std::string& text) {
     Fail(what + ": expected " + expected + ", actual " + actual);
 }
 
-// Exact values in the %La form ("0xa.aaaaaaaaaaaaaabp-5", "-0x8p-3"), written and
-// read with <charconv>: printf and strtold follow the locale that the windows set
-// from the environment, and under a decimal comma they would neither write nor
-// read the point.
-std::string Hex(long double x) {
-    if (std::isnan(x)) return "nan";
-    if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
-    char digits[64];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::fabs(x), std::chars_format::hex);
-    if (error != std::errc()) return "?";
-    return std::string(std::signbit(x) ? "-0x" : "0x") + std::string(digits, end);
+using ComplexMath::Extended;
+
+// Exact values in the %La form of the x87 type ("0xa.aaaaaaaaaaaaaabp-5",
+// "-0x8p-3"): the first hexadecimal digit holds the top four bits of the
+// significand. Written and read from the value's fields, so neither the locale
+// that the windows set nor the processor's long double has a say.
+std::string Hex(Extended x) {
+    if (ComplexMath::IsNaN(x)) return "nan";
+    if (ComplexMath::IsInf(x)) return x < 0 ? "-inf" : "inf";
+    std::string out = ComplexMath::SignBit(x) ? "-0x" : "0x";
+    if (x == 0) return out + "0p+0";
+    const std::uint64_t significand = ComplexMath::BitsOf(x).significand;
+    const std::uint64_t m = significand << std::countl_zero(significand);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += kDigits[m >> 60];
+    std::uint64_t rest = m << 4;
+    if (rest != 0) out += '.';
+    while (rest != 0) {
+        out += kDigits[rest >> 60];
+        rest <<= 4;
+    }
+    const int exponent = ComplexMath::ILogB(x) - 3;
+    out += exponent < 0 ? "p-" : "p+";
+    out += std::to_string(exponent < 0 ? -exponent : exponent);
+    return out;
 }
 
-bool ReadHex(const std::string& text, long double& value) {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Takes at most 16 significant digits, so the significand is read exactly.
+bool ReadHex(const std::string& text, Extended& value) {
     const bool negative = text.rfind('-', 0) == 0;
-    const std::size_t digits = negative ? 3 : 2;
-    // from_chars would also take a sign, "inf" or "nan" here.
-    if (text.compare(digits - 2, 2, "0x") != 0 || text.size() == digits ||
-        std::isxdigit(static_cast<unsigned char>(text[digits])) == 0)
-        return false;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data() + digits, end, value, std::chars_format::hex);
-    if (error != std::errc() || stop != end) return false;
+    std::size_t i = negative ? 1 : 0;
+    if (text.compare(i, 2, "0x") != 0) return false;
+    i += 2;
+    std::uint64_t significand = 0;
+    int used = 0, fraction = 0, digits = 0;
+    bool point = false;
+    for (; i < text.size() && text[i] != 'p'; ++i) {
+        if (text[i] == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const int d = HexDigit(text[i]);
+        if (d < 0) return false;
+        ++digits;
+        if (point) ++fraction;
+        if (significand == 0 && d == 0) continue;
+        if (++used > 16) return false;
+        significand = significand << 4 | static_cast<std::uint64_t>(d);
+    }
+    if (digits == 0 || i + 1 >= text.size()) return false;
+    int exponent = 0;
+    const char* first = text.data() + i + 1;
+    if (*first == '+') ++first;
+    const char* last = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(first, last, exponent);
+    if (error != std::errc() || stop != last) return false;
+    value = ComplexMath::ScaleB(Extended(significand), exponent - 4 * fraction);
     if (negative) value = -value;
     return true;
 }
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b) { return ComplexMath::BitsOf(a) == ComplexMath::BitsOf(b); }
 
 // A part given as NumberToText at 18 digits, or as its exact value in %La form.
-bool PartMatches(const std::string& expected, long double actual, std::string& shown) {
+bool PartMatches(const std::string& expected, Extended actual, std::string& shown) {
     const bool hex = expected.rfind("0x", 0) == 0 || expected.rfind("-0x", 0) == 0;
     if (hex) {
         shown = Hex(actual);
-        long double value = 0;
+        Extended value = 0;
         if (!ReadHex(expected, value)) Fail("not a hexadecimal value: " + Quote(expected));
         return SameBits(value, actual);
     }
