@@ -42,57 +42,10 @@ struct ExtendedBits {
 
 inline constexpr bool kSoftwareExtended = CALC_SOFTWARE_EXTENDED != 0;
 
-#if !CALC_SOFTWARE_EXTENDED
-
-using Extended = long double;
-
-inline ExtendedBits BitsOf(Extended x) {
-    ExtendedBits b{};
-    std::memcpy(&b.significand, &x, 8);
-    std::memcpy(&b.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return b;
-}
-
-inline Extended FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
-    Extended x = 0;
-    std::memcpy(&x, &significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent, 2);
-    return x;
-}
-
-// significand * 2^exponent, exact where the value is normal; for constants.
-constexpr Extended ExactValue(std::uint64_t significand, int exponent) {
-    Extended x = static_cast<Extended>(significand);
-    for (; exponent > 0; --exponent) x *= 2;
-    for (; exponent < 0; ++exponent) x /= 2;
-    return x;
-}
-
-inline constexpr Extended ExtendedMax = LDBL_MAX;
-inline constexpr Extended ExtendedMinNormal = LDBL_MIN;
-inline constexpr Extended ExtendedTrueMin = LDBL_TRUE_MIN;
-
-// The operations the core needs beyond + - * / and the comparisons. Each is exact
-// or rounds once, as its IEEE 754 counterpart does.
-inline bool IsFinite(Extended x) { return std::isfinite(x); }
-inline bool IsNaN(Extended x) { return std::isnan(x); }
-inline bool IsInf(Extended x) { return std::isinf(x); }
-inline bool SignBit(Extended x) { return std::signbit(x); }
-inline Extended FAbs(Extended x) { return std::fabs(x); }
-inline Extended RoundedSqrt(Extended x) { return std::sqrt(x); }  // NaN below zero
-inline Extended Trunc(Extended x) { return std::trunc(x); }
-inline Extended FrExp(Extended x, int* exponent) { return std::frexp(x, exponent); }
-inline Extended ScaleB(Extended x, int n) { return std::scalbn(x, n); }
-inline int ILogB(Extended x) { return std::ilogb(x); }
-inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
-inline double NarrowToDouble(Extended x) { return static_cast<double>(x); }  // infinite beyond the range
-inline constexpr Extended Infinity() { return __builtin_infl(); }
-inline constexpr Extended QuietNaN() { return __builtin_nanl(""); }
-
-#else
-
-// A namespace of its own, so that argument-dependent lookup on the type finds its
-// operations and none of the core's like-named routines (Add, Mul, ...).
+// The software type. It is built on every processor, so that an x86-64 build can
+// check and time it against the hardware; a namespace of its own lets
+// argument-dependent lookup find its operations and none of the core's like-named
+// routines (Add, Mul, ...).
 namespace Software {
 
 class Extended {
@@ -231,6 +184,55 @@ inline constexpr Extended Infinity() { return Extended::FromFields(0x7FFF, 0x800
 inline constexpr Extended QuietNaN() { return Extended::FromFields(0x7FFF, 0xC000000000000000); }
 
 }  // namespace Software
+
+#if !CALC_SOFTWARE_EXTENDED
+
+using Extended = long double;
+
+inline ExtendedBits BitsOf(Extended x) {
+    ExtendedBits b{};
+    std::memcpy(&b.significand, &x, 8);
+    std::memcpy(&b.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return b;
+}
+
+inline Extended FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+    Extended x = 0;
+    std::memcpy(&x, &significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent, 2);
+    return x;
+}
+
+// significand * 2^exponent, exact where the value is normal; for constants.
+constexpr Extended ExactValue(std::uint64_t significand, int exponent) {
+    Extended x = static_cast<Extended>(significand);
+    for (; exponent > 0; --exponent) x *= 2;
+    for (; exponent < 0; ++exponent) x /= 2;
+    return x;
+}
+
+inline constexpr Extended ExtendedMax = LDBL_MAX;
+inline constexpr Extended ExtendedMinNormal = LDBL_MIN;
+inline constexpr Extended ExtendedTrueMin = LDBL_TRUE_MIN;
+
+// The operations the core needs beyond + - * / and the comparisons. Each is exact
+// or rounds once, as its IEEE 754 counterpart does.
+inline bool IsFinite(Extended x) { return std::isfinite(x); }
+inline bool IsNaN(Extended x) { return std::isnan(x); }
+inline bool IsInf(Extended x) { return std::isinf(x); }
+inline bool SignBit(Extended x) { return std::signbit(x); }
+inline Extended FAbs(Extended x) { return std::fabs(x); }
+inline Extended RoundedSqrt(Extended x) { return std::sqrt(x); }  // NaN below zero
+inline Extended Trunc(Extended x) { return std::trunc(x); }
+inline Extended FrExp(Extended x, int* exponent) { return std::frexp(x, exponent); }
+inline Extended ScaleB(Extended x, int n) { return std::scalbn(x, n); }
+inline int ILogB(Extended x) { return std::ilogb(x); }
+inline Extended NextAfter(Extended x, Extended toward) { return std::nextafter(x, toward); }
+inline double NarrowToDouble(Extended x) { return static_cast<double>(x); }  // infinite beyond the range
+inline constexpr Extended Infinity() { return __builtin_infl(); }
+inline constexpr Extended QuietNaN() { return __builtin_nanl(""); }
+
+#else
 
 using Software::BitsOf;
 using Software::ExactValue;

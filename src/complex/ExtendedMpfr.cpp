@@ -57,10 +57,9 @@ struct Slot {
     }
 };
 
-Extended Finish(Slot& r, int ternary) {
+ExtendedBits Finish(Slot& r, int ternary) {
     mpfr_subnormalize(r.x, ternary, MPFR_RNDN);
-    const ExtendedBits b = r.Bits();
-    return FromBits(b.signAndExponent, b.significand);
+    return r.Bits();
 }
 
 }  // namespace
@@ -75,17 +74,17 @@ FormatRange::~FormatRange() {
     if (emax_ != kExtendedEmax) mpfr_set_emax(emax_);
 }
 
-void ToMpfr(mpfr_ptr x, Extended v) {
-    const Slot s(BitsOf(v));
+void BitsToMpfr(mpfr_ptr x, ExtendedBits v) {
+    const Slot s(v);
     mpfr_set(x, s.x, MPFR_RNDN);
 }
 
-Extended FromMpfr(mpfr_srcptr x) {
+ExtendedBits BitsFromMpfr(mpfr_srcptr x) {
     Slot r;
-    return FromMpfr(r.x, mpfr_set(r.x, x, MPFR_RNDN));
+    return BitsFromMpfr(r.x, mpfr_set(r.x, x, MPFR_RNDN));
 }
 
-Extended FromMpfr(mpfr_srcptr x, int ternary) {
+ExtendedBits BitsFromMpfr(mpfr_srcptr x, int ternary) {
     // x has 64 bits in the caller's exponent range; its ternary value lets the
     // range check and the subnormal rounding act as one rounding of the exact value.
     Slot r;
@@ -95,25 +94,25 @@ Extended FromMpfr(mpfr_srcptr x, int ternary) {
     return Finish(r, ternary);
 }
 
-Extended Scaled(Extended x, long n) {
+ExtendedBits RoundedBits(MpfrUnary f, ExtendedBits x) {
     const FormatRange range;
-    const Slot a(BitsOf(x));
-    Slot r;
-    return Finish(r, mpfr_mul_2si(r.x, a.x, n, MPFR_RNDN));
-}
-
-Extended Rounded(MpfrUnary f, Extended x) {
-    const FormatRange range;
-    const Slot a(BitsOf(x));
+    const Slot a(x);
     Slot r;
     return Finish(r, f(r.x, a.x, MPFR_RNDN));
 }
 
-Extended Rounded(MpfrBinary f, Extended a, Extended b) {
+ExtendedBits RoundedBits(MpfrBinary f, ExtendedBits a, ExtendedBits b) {
     const FormatRange range;
-    const Slot sa(BitsOf(a)), sb(BitsOf(b));
+    const Slot sa(a), sb(b);
     Slot r;
     return Finish(r, f(r.x, sa.x, sb.x, MPFR_RNDN));
+}
+
+ExtendedBits ScaledBits(ExtendedBits x, long n) {
+    const FormatRange range;
+    const Slot a(x);
+    Slot r;
+    return Finish(r, mpfr_mul_2si(r.x, a.x, n, MPFR_RNDN));
 }
 
 }  // namespace ComplexMath

@@ -29,25 +29,36 @@ private:
     mpfr_exp_t emax_;
 };
 
-// x := v exactly; x needs a precision of at least 64 bits.
-void ToMpfr(mpfr_ptr x, Extended v);
-
-// x rounded once to the format: nearest with ties to even, gradual underflow,
-// an infinity beyond the range. x must lie in the current exponent range.
-Extended FromMpfr(mpfr_srcptr x);
-
-// The same for a 64-bit x that is already the rounding of some exact value, with
-// `ternary` the sign of that rounding's error as MPFR reports it.
-Extended FromMpfr(mpfr_srcptr x, int ternary);
+// The bridge works on the stored fields, so it serves the hardware type and the
+// software one alike.
+void BitsToMpfr(mpfr_ptr x, ExtendedBits v);                 // exact; x has >= 64 bits
+ExtendedBits BitsFromMpfr(mpfr_srcptr x);                    // one rounding to the format
+ExtendedBits BitsFromMpfr(mpfr_srcptr x, int ternary);       // x: 64 bits, already rounded once
 
 using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 using MpfrBinary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
 // f(x) and f(a, b) correctly rounded to the format, without any allocation.
-Extended Rounded(MpfrUnary f, Extended x);
-Extended Rounded(MpfrBinary f, Extended a, Extended b);
+ExtendedBits RoundedBits(MpfrUnary f, ExtendedBits x);
+ExtendedBits RoundedBits(MpfrBinary f, ExtendedBits a, ExtendedBits b);
+ExtendedBits ScaledBits(ExtendedBits x, long n);  // x * 2^n, rounded once
 
-// x * 2^n, rounded once (the result may be subnormal or infinite).
-Extended Scaled(Extended x, long n);
+// x := v exactly; x needs a precision of at least 64 bits.
+inline void ToMpfr(mpfr_ptr x, Extended v) { BitsToMpfr(x, BitsOf(v)); }
+
+inline Extended FromExtendedBits(ExtendedBits b) { return FromBits(b.signAndExponent, b.significand); }
+
+// x rounded once to the format: nearest with ties to even, gradual underflow,
+// an infinity beyond the range.
+inline Extended FromMpfr(mpfr_srcptr x) { return FromExtendedBits(BitsFromMpfr(x)); }
+
+// The same for a 64-bit x that is already the rounding of some exact value, with
+// `ternary` the sign of that rounding's error as MPFR reports it.
+inline Extended FromMpfr(mpfr_srcptr x, int ternary) { return FromExtendedBits(BitsFromMpfr(x, ternary)); }
+
+inline Extended Rounded(MpfrUnary f, Extended x) { return FromExtendedBits(RoundedBits(f, BitsOf(x))); }
+inline Extended Rounded(MpfrBinary f, Extended a, Extended b) {
+    return FromExtendedBits(RoundedBits(f, BitsOf(a), BitsOf(b)));
+}
 
 }  // namespace ComplexMath

@@ -2,8 +2,6 @@
 // that only move bits work on the fields directly.
 #include "complex/Extended.h"
 
-#if CALC_SOFTWARE_EXTENDED
-
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -11,17 +9,18 @@
 
 #include "complex/ExtendedMpfr.h"
 
-using ComplexMath::Rounded;
-using ComplexMath::Scaled;
-using ComplexMath::FromMpfr;
-using ComplexMath::ToMpfr;
-using ComplexMath::kExtendedPrecision;
-
 namespace ComplexMath::Software {
 
 namespace {
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+Extended Of(ExtendedBits b) { return Extended::FromFields(b.signAndExponent, b.significand); }
+
+Extended Rounded(MpfrUnary f, Extended x) { return Of(RoundedBits(f, x.Bits())); }
+Extended Rounded(MpfrBinary f, Extended a, Extended b) { return Of(RoundedBits(f, a.Bits(), b.Bits())); }
+
+void ToMpfr(mpfr_ptr x, Extended v) { BitsToMpfr(x, v.Bits()); }
 
 Extended WithFields(bool negative, int biased, std::uint64_t significand) {
     return Extended::FromFields(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), significand);
@@ -47,7 +46,7 @@ Extended::Extended(long double value) {
     mpfr_t wide;
     mpfr_init2(wide, LDBL_MANT_DIG);
     mpfr_set_ld(wide, value, MPFR_RNDN);
-    *this = FromMpfr(wide);
+    *this = Of(BitsFromMpfr(wide));
     mpfr_clear(wide);
 }
 
@@ -96,7 +95,7 @@ Extended FrExp(Extended x, int* exponent) {
     return WithFields(x.SignBit(), 0x3FFE, significand);
 }
 
-Extended ScaleB(Extended x, int n) { return Scaled(x, n); }
+Extended ScaleB(Extended x, int n) { return Of(ScaledBits(x.Bits(), n)); }
 
 int ILogB(Extended x) {
     if (x.IsNaN()) return FP_ILOGBNAN;
@@ -137,5 +136,3 @@ Extended NextAfter(Extended x, Extended toward) {
 }
 
 }  // namespace ComplexMath::Software
-
-#endif
