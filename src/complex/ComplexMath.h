@@ -45,11 +45,11 @@ public:
 // ---------------------------------------------------------------- constants
 
 // Bit patterns of the 80-bit values, written as exact hexadecimal literals.
-inline constexpr Extended PiExt = ExactValue(0xC90FDAA22168C232, -62);       // 4000 C90FDAA22168C232
-inline constexpr Extended HalfPiExt = ExactValue(0xC90FDAA22168C232, -63);   // 3FFF C90FDAA22168C232
+inline constexpr Extended PiExt = ExactValue(0xC90FDAA22168C232, -62);         // 4000 C90FDAA22168C232
+inline constexpr Extended HalfPiExt = ExactValue(0xC90FDAA22168C232, -63);     // 3FFF C90FDAA22168C232
 inline constexpr Extended QuarterPiExt = ExactValue(0xC90FDAA22168C234, -64);  // 3FFE C90FDAA22168C234
-inline constexpr Extended ExpCutoff = -ExactValue(0xB17217F7D1CF79A1, -50);  // C00C B17217F7D1CF79A1
-inline constexpr Extended LnNearOne = ExactValue(0xE9A56EBBA9CCB31B, -92);  // 3FE2 E9A56EBBA9CCB31B
+inline constexpr Extended ExpCutoff = -ExactValue(0xB17217F7D1CF79A1, -50);    // C00C B17217F7D1CF79A1
+inline constexpr Extended LnNearOne = ExactValue(0xE9A56EBBA9CCB31B, -92);     // 3FE2 E9A56EBBA9CCB31B
 
 // ---------------------------------------------------------------- checked real operations
 

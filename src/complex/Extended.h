@@ -130,7 +130,9 @@ public:
     Extended& operator/=(Extended b) { return *this = *this / b; }
 
     // IEEE comparisons: zeros of either sign are equal, a NaN is unordered.
-    friend constexpr bool operator==(Extended a, Extended b) { return a.Compare(b) == std::partial_ordering::equivalent; }
+    friend constexpr bool operator==(Extended a, Extended b) {
+        return a.Compare(b) == std::partial_ordering::equivalent;
+    }
     friend constexpr std::partial_ordering operator<=>(Extended a, Extended b) { return a.Compare(b); }
 
 private:

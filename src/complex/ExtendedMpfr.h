@@ -31,9 +31,9 @@ private:
 
 // The bridge works on the stored fields, so it serves the hardware type and the
 // software one alike.
-void BitsToMpfr(mpfr_ptr x, ExtendedBits v);                 // exact; x has >= 64 bits
-ExtendedBits BitsFromMpfr(mpfr_srcptr x);                    // one rounding to the format
-ExtendedBits BitsFromMpfr(mpfr_srcptr x, int ternary);       // x: 64 bits, already rounded once
+void BitsToMpfr(mpfr_ptr x, ExtendedBits v);            // exact; x has >= 64 bits
+ExtendedBits BitsFromMpfr(mpfr_srcptr x);               // one rounding to the format
+ExtendedBits BitsFromMpfr(mpfr_srcptr x, int ternary);  // x: 64 bits, already rounded once
 
 using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 using MpfrBinary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);

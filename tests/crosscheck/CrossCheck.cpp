@@ -92,27 +92,31 @@ public:
         int biased = 0;
         switch ((r >> 3) % 16) {
             case 0: return negative ? -Extended(0) : Extended(0);
-            case 1: biased = 0; significand >>= 1 + (r >> 16) % 63; break;            // subnormal
-            case 2: biased = static_cast<int>(1 + (r >> 16) % 64); break;             // least normals
-            case 3: biased = static_cast<int>(0x7FFE - (r >> 16) % 64); break;        // largest values
+            case 1:
+                biased = 0;
+                significand >>= 1 + (r >> 16) % 63;
+                break;                                                          // subnormal
+            case 2: biased = static_cast<int>(1 + (r >> 16) % 64); break;       // least normals
+            case 3: biased = static_cast<int>(0x7FFE - (r >> 16) % 64); break;  // largest values
             case 4:
-            case 5: biased = static_cast<int>(1 + (r >> 16) % 0x7FFE); break;         // anywhere
+            case 5: biased = static_cast<int>(1 + (r >> 16) % 0x7FFE); break;            // anywhere
             case 6: biased = static_cast<int>(16383 - 5700 + (r >> 16) % 11400); break;  // exp and cosh range
-            case 7: {                                                                 // near a multiple of pi/4
+            case 7: {                                                                    // near a multiple of pi/4
                 const auto k = static_cast<int>((r >> 16) % 33) - 16;
                 const Extended near = Mul(QuarterPiExt, k);
                 Extended x = near;
                 for (int steps = static_cast<int>((r >> 24) % 4); steps > 0; --steps) x = NextAfter(x, 10);
                 return negative ? -x : x;
             }
-            case 8: {                                                                 // near 1
+            case 8: {  // near 1
                 const Extended x = FromBits(static_cast<std::uint16_t>(16383 - (r >> 16) % 2),
                                             (r >> 17) % 2 == 0 ? (std::uint64_t{1} << 63) | (random_() >> 40)
                                                                : ~std::uint64_t{0} - (random_() >> 40));
                 return negative ? -x : x;
             }
-            case 9: {                                                                 // small integers and halves
-                const Extended x = ScaleB(Extended(static_cast<int>((r >> 16) % 41) - 20), -static_cast<int>((r >> 24) % 3));
+            case 9: {  // small integers and halves
+                const Extended x =
+                    ScaleB(Extended(static_cast<int>((r >> 16) % 41) - 20), -static_cast<int>((r >> 24) % 3));
                 return x;
             }
             default: biased = static_cast<int>(16383 - 70 + (r >> 16) % 140); break;  // moderate
@@ -206,18 +210,52 @@ Routine OfRealPair(const char* name, Extended (*f)(Extended, Extended)) {
 
 std::vector<Routine> Routines() {
     std::vector<Routine> all = {
-        OfBinary("CAdd", CAdd), OfBinary("CSub", CSub), OfBinary("CMul", CMul), OfBinary("CDiv", CDiv),
-        OfBinary("CPower", CPower), OfUnary("CInv", CInv), OfUnary("CSqr", CSqr), OfUnary("CNeg", CNeg),
-        OfUnary("CConj", CConj), OfUnary("CMulI", CMulI), OfUnary("CDivI", CDivI), OfUnary("CExp", CExp),
-        OfUnary("CLn", CLn), OfUnary("CSqrt", CSqrt), OfUnary("CSin", CSin), OfUnary("CCos", CCos),
-        OfUnary("CTan", CTan), OfUnary("CSinh", CSinh), OfUnary("CCosh", CCosh), OfUnary("CTanh", CTanh),
-        OfUnary("CArcSin", CArcSin), OfUnary("CArcCos", CArcCos), OfUnary("CArcTan", CArcTan),
-        OfUnary("CArcSinh", CArcSinh), OfUnary("CArcCosh", CArcCosh), OfUnary("CArcTanh", CArcTanh),
-        OfReal("Sqrt", Sqrt), OfReal("Sin", Sin), OfReal("Cos", Cos), OfReal("ArcTan", ArcTan), OfReal("Ln", Ln),
-        OfReal("Exp", Exp), OfReal("Int", Int), OfReal("Frac", Frac), OfReal("Sinh", Sinh), OfReal("Cosh", Cosh),
-        OfReal("SafeExp", SafeExp), OfReal("SafeLn", SafeLn), OfReal("Sign", Sign), OfReal("SignedSqrt", SignedSqrt),
-        OfRealPair("Hypot", Hypot), OfRealPair("ArcTan2", ArcTan2),
-        OfRealPair("Add", Add), OfRealPair("Sub", Sub), OfRealPair("Mul", Mul), OfRealPair("Div", Div),
+        OfBinary("CAdd", CAdd),
+        OfBinary("CSub", CSub),
+        OfBinary("CMul", CMul),
+        OfBinary("CDiv", CDiv),
+        OfBinary("CPower", CPower),
+        OfUnary("CInv", CInv),
+        OfUnary("CSqr", CSqr),
+        OfUnary("CNeg", CNeg),
+        OfUnary("CConj", CConj),
+        OfUnary("CMulI", CMulI),
+        OfUnary("CDivI", CDivI),
+        OfUnary("CExp", CExp),
+        OfUnary("CLn", CLn),
+        OfUnary("CSqrt", CSqrt),
+        OfUnary("CSin", CSin),
+        OfUnary("CCos", CCos),
+        OfUnary("CTan", CTan),
+        OfUnary("CSinh", CSinh),
+        OfUnary("CCosh", CCosh),
+        OfUnary("CTanh", CTanh),
+        OfUnary("CArcSin", CArcSin),
+        OfUnary("CArcCos", CArcCos),
+        OfUnary("CArcTan", CArcTan),
+        OfUnary("CArcSinh", CArcSinh),
+        OfUnary("CArcCosh", CArcCosh),
+        OfUnary("CArcTanh", CArcTanh),
+        OfReal("Sqrt", Sqrt),
+        OfReal("Sin", Sin),
+        OfReal("Cos", Cos),
+        OfReal("ArcTan", ArcTan),
+        OfReal("Ln", Ln),
+        OfReal("Exp", Exp),
+        OfReal("Int", Int),
+        OfReal("Frac", Frac),
+        OfReal("Sinh", Sinh),
+        OfReal("Cosh", Cosh),
+        OfReal("SafeExp", SafeExp),
+        OfReal("SafeLn", SafeLn),
+        OfReal("Sign", Sign),
+        OfReal("SignedSqrt", SignedSqrt),
+        OfRealPair("Hypot", Hypot),
+        OfRealPair("ArcTan2", ArcTan2),
+        OfRealPair("Add", Add),
+        OfRealPair("Sub", Sub),
+        OfRealPair("Mul", Mul),
+        OfRealPair("Div", Div),
     };
     all.push_back({"CAbs", [](Operands& in, Record& out) {
                        const TComplex z = in.Complex();
@@ -286,10 +324,11 @@ int main(int argc, char** argv) {
             std::perror(argv[1]);
             return 1;
         }
-        std::fprintf(digests, "%-13s %ld operations (faults: %ld invalid, %ld division by zero, %ld overflow; %ld texts refused)"
-                    ", digest %016llx\n",
-                    routine.name.c_str(), count, out.Count(kInvalid), out.Count(kDivisionByZero), out.Count(kOverflow),
-                    out.Count(kNotANumber), static_cast<unsigned long long>(out.Digest()));
+        std::fprintf(digests,
+                     "%-13s %ld operations (faults: %ld invalid, %ld division by zero, %ld overflow; %ld texts refused)"
+                     ", digest %016llx\n",
+                     routine.name.c_str(), count, out.Count(kInvalid), out.Count(kDivisionByZero), out.Count(kOverflow),
+                     out.Count(kNotANumber), static_cast<unsigned long long>(out.Digest()));
     }
     const bool closed = std::fclose(file) == 0;
     return std::fclose(digests) == 0 && closed ? 0 : 1;

@@ -17,8 +17,8 @@
 #include <string>
 
 using ComplexMath::FAbs;
-using ComplexMath::SignBit;
 using ComplexMath::ScaleB;
+using ComplexMath::SignBit;
 
 using ComplexMath::Extended;
 using ComplexMath::ExtendedMax;
@@ -230,7 +230,7 @@ TEST(RandomRoundTrip, ShortDecimalsComeBackBitForBit) {
     std::uniform_int_distribution<int> shift(0, 8);
     for (int i = 0; i < 4000; ++i) {
         Extended x = i % 2 == 0 ? static_cast<Extended>(integer(random))
-                                   : ScaleB(static_cast<Extended>(numerator(random)), -shift(random));
+                                : ScaleB(static_cast<Extended>(numerator(random)), -shift(random));
         if ((random() & 1U) != 0) x = -x;
         const Extended back = Calc::TextToNumber(Calc::NumberToText(x, 18));
         ASSERT_TRUE(SameNumber(back, x)) << Hex(x) << " came back as " << Hex(back);

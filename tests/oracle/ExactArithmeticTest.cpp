@@ -17,8 +17,8 @@
 
 using ComplexMath::FAbs;
 using ComplexMath::IsFinite;
-using ComplexMath::ScaleB;
 using ComplexMath::NextAfter;
+using ComplexMath::ScaleB;
 
 using ComplexMath::Extended;
 using ComplexMath::ExtendedMax;

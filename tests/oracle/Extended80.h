@@ -29,7 +29,7 @@ Extended Add(Extended a, Extended b);
 Extended Sub(Extended a, Extended b);
 Extended Mul(Extended a, Extended b);
 Extended Div(Extended a, Extended b);  // 0/0 invalid, x/0 division by zero
-Extended Sqrt(Extended x);                // negative x invalid
+Extended Sqrt(Extended x);             // negative x invalid
 
 // x * 2^n, rounded once (the result may be subnormal); beyond the range: overflow.
 Extended Scale(Extended x, long n);

@@ -25,9 +25,9 @@ public:
     Big(Extended x);  // NOLINT: implicit, so that constants mix in freely
 #if CALC_SOFTWARE_EXTENDED
     // Literals of the language's own types, each exact in the extended format.
-    Big(int x) : Big(Extended(x)) {}            // NOLINT
-    Big(double x) : Big(Extended(x)) {}         // NOLINT
-    Big(long double x) : Big(Extended(x)) {}    // NOLINT
+    Big(int x) : Big(Extended(x)) {}          // NOLINT
+    Big(double x) : Big(Extended(x)) {}       // NOLINT
+    Big(long double x) : Big(Extended(x)) {}  // NOLINT
 #endif
     Big(const Big& other);
     Big& operator=(const Big& other);

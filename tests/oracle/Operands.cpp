@@ -142,8 +142,6 @@ Extended OperandSource::InRange(Extended lo, Extended hi) {
     }
 }
 
-ComplexMath::TComplex OperandSource::InBox(Extended lo, Extended hi) {
-    return {InRange(lo, hi), InRange(lo, hi)};
-}
+ComplexMath::TComplex OperandSource::InBox(Extended lo, Extended hi) { return {InRange(lo, hi), InRange(lo, hi)}; }
 
 }  // namespace Oracle

@@ -13,9 +13,9 @@
 #include "Report.h"
 
 using ComplexMath::FAbs;
+using ComplexMath::ILogB;
 using ComplexMath::IsInf;
 using ComplexMath::ScaleB;
-using ComplexMath::ILogB;
 
 using ComplexMath::Extended;
 using ComplexMath::ExtendedMax;

@@ -1,12 +1,12 @@
 // Bit-level comparison and readable hexadecimal output for the oracle tests.
 #pragma once
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "Extended.h"
 #include "Extended80.h"
 #include "complex/ComplexMath.h"
 
@@ -20,14 +20,7 @@ inline bool SameBits(const ComplexMath::TComplex& z, const ComplexMath::TComplex
     return SameBits(z.Re, w.Re) && SameBits(z.Im, w.Im);
 }
 
-// The fields in hexadecimal and the value to 17 digits: "3FFF:8000000000000000 (1)".
-inline std::string Hex(Extended x) {
-    const ComplexMath::ExtendedBits b = ComplexMath::BitsOf(x);
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%04X:%016" PRIX64 " (%.17g)", static_cast<unsigned>(b.signAndExponent),
-                  b.significand, ComplexMath::NarrowToDouble(x));
-    return buffer;
-}
+using TestSupport::Hex;
 
 // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "(" + std::string.
 inline std::string HexPair(Extended re, Extended im) {

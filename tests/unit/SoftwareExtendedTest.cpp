@@ -68,10 +68,13 @@ public:
         if ((r >> 1) % 8 == 0) significand &= ~std::uint64_t{0} << (r >> 8) % 64;  // short significands, ties
         int biased = 0;
         switch ((r >> 4) % 8) {
-            case 0: biased = 0; significand >>= 1 + (r >> 16) % 63; break;                 // subnormal
-            case 1: biased = static_cast<int>(1 + (r >> 16) % 80); break;                  // near the least normal
-            case 2: biased = static_cast<int>(0x7FFE - (r >> 16) % 80); break;             // near the largest
-            case 3: biased = static_cast<int>(16383 - 40 + (r >> 16) % 80); break;         // near 1
+            case 0:
+                biased = 0;
+                significand >>= 1 + (r >> 16) % 63;
+                break;                                                              // subnormal
+            case 1: biased = static_cast<int>(1 + (r >> 16) % 80); break;           // near the least normal
+            case 2: biased = static_cast<int>(0x7FFE - (r >> 16) % 80); break;      // near the largest
+            case 3: biased = static_cast<int>(16383 - 40 + (r >> 16) % 80); break;  // near 1
             case 4: return (r >> 16) % 2 == 0 ? 0.0L : -0.0L;
             default: biased = static_cast<int>(1 + (r >> 16) % 0x7FFE); break;
         }
@@ -99,17 +102,27 @@ void ExpectSameBinary(const char* name, HardOp hard, SoftOp soft, std::uint32_t 
 }
 
 TEST(SoftwareExtended, ArithmeticMatchesTheX87Unit) {
-    ExpectSameBinary("+", [](long double a, long double b) { return a + b; }, [](Soft a, Soft b) { return a + b; }, 1);
-    ExpectSameBinary("-", [](long double a, long double b) { return a - b; }, [](Soft a, Soft b) { return a - b; }, 2);
-    ExpectSameBinary("*", [](long double a, long double b) { return a * b; }, [](Soft a, Soft b) { return a * b; }, 3);
-    ExpectSameBinary("/", [](long double a, long double b) { return a / b; }, [](Soft a, Soft b) { return a / b; }, 4);
+    ExpectSameBinary(
+        "+", [](long double a, long double b) { return a + b; }, [](Soft a, Soft b) { return a + b; }, 1);
+    ExpectSameBinary(
+        "-", [](long double a, long double b) { return a - b; }, [](Soft a, Soft b) { return a - b; }, 2);
+    ExpectSameBinary(
+        "*", [](long double a, long double b) { return a * b; }, [](Soft a, Soft b) { return a * b; }, 3);
+    ExpectSameBinary(
+        "/", [](long double a, long double b) { return a / b; }, [](Soft a, Soft b) { return a / b; }, 4);
     ExpectSameBinary(
         "sqrt", [](long double a, long double) { return std::sqrt(a); },
         [](Soft a, Soft) { return ComplexMath::Software::RoundedSqrt(a); }, 5);
     // Scaling by a power of two rounds once where the result goes subnormal.
     ExpectSameBinary(
-        "scalbn", [](long double a, long double b) { return std::scalbn(a, static_cast<int>(HardBits(b).significand % 300) - 150); },
-        [](Soft a, Soft b) { return ComplexMath::Software::ScaleB(a, static_cast<int>(b.Bits().significand % 300) - 150); }, 6);
+        "scalbn",
+        [](long double a, long double b) {
+            return std::scalbn(a, static_cast<int>(HardBits(b).significand % 300) - 150);
+        },
+        [](Soft a, Soft b) {
+            return ComplexMath::Software::ScaleB(a, static_cast<int>(b.Bits().significand % 300) - 150);
+        },
+        6);
 }
 
 TEST(SoftwareExtended, ComparisonsMatchTheX87Unit) {
@@ -136,7 +149,8 @@ TEST(SoftwareExtended, HelpersMatchTheX87Unit) {
         const long double a = source.Next(), toward = source.Next();
         const Soft s = SoftOf(a);
         ASSERT_TRUE(Agree(std::trunc(a), S::Trunc(s))) << "trunc " << Show(HardBits(a));
-        ASSERT_TRUE(Agree(std::nextafter(a, toward), S::NextAfter(s, SoftOf(toward)))) << "nextafter " << Show(HardBits(a));
+        ASSERT_TRUE(Agree(std::nextafter(a, toward), S::NextAfter(s, SoftOf(toward))))
+            << "nextafter " << Show(HardBits(a));
         int he = 0, se = 0;
         ASSERT_TRUE(Agree(std::frexp(a, &he), S::FrExp(s, &se))) << "frexp " << Show(HardBits(a));
         ASSERT_EQ(he, se) << "frexp " << Show(HardBits(a));
