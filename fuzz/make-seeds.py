@@ -80,6 +80,29 @@ def complex_math():
         write("complexmath_fuzzer", name, b"".join(values))
 
 
+# ---------------------------------------------------------------- software extended type
+
+# Two values and the byte that picks the operation (its low three bits) and a scale.
+EXTENDED = {
+    "add-ties": [ONE_ULP, ext(0, 16383 - 64, 1 << 63), 0],
+    "sub-cancel": [ONE_ULP, from_float(1.0), 1],
+    "mul-to-subnormal": [MIN, ext(0, 16383 - 3, 0xC000000000000001), 2],
+    "mul-overflow": [MAX, from_float(2.0), 2],
+    "div-by-zero": [from_float(1.0), from_float(0.0), 3],
+    "zero-over-zero": [from_float(0.0), from_float(-0.0), 3],
+    "sqrt-subnormal": [DENORM, from_float(0.0), 4],
+    "scale-down": [ext(0, 16383, 0xFFFFFFFFFFFFFFFF), from_float(0.0), 5 | (0 << 3)],
+    "trunc-next": [ext(1, 16383 + 62, 0xFFFFFFFFFFFFFFFF), MAX, 6],
+    "compare-zeros": [from_float(0.0), from_float(-0.0), 7],
+    "infinity": [ext(0, 0x7FFF, 1 << 63), ext(1, 0x7FFF, 1 << 63), 0],
+}
+
+
+def extended():
+    for name, (a, b, choice) in EXTENDED.items():
+        write("extended_fuzzer", name, a + b + bytes([choice]))
+
+
 # ---------------------------------------------------------------- calculator
 
 ALPHABET = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1", "5", "9",
@@ -259,5 +282,6 @@ def calculator():
 if __name__ == "__main__":
     number_text()
     complex_math()
+    extended()
     calculator()
     sys.exit(0)

@@ -154,7 +154,7 @@ Extended TextToNumber(const std::string& text) {
         while (i < end && IsDigit(s[i])) plain[n++] = s[i++];
     }
     if (i == mantissaStart) throw ConversionFault(text);
-    // A lone comma reads as zero; strtold wants a digit.
+    // A lone comma reads as zero; the decimal reading wants a digit.
     if (n - digitsStart == 1 && plain[digitsStart] == '.') plain[digitsStart] = '0';
 
     if (i < end && (s[i] == 'E' || s[i] == 'e')) {
