@@ -5,6 +5,7 @@
 // per-character nesting would overflow it.
 #include <pthread.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,14 @@
 namespace {
 
 using Calc::ControlId;
+
+// Each failed reading raises and catches a fault, which user-mode emulation of
+// another processor makes a thousand times slower; CALC_REPAIR_TEXT_LENGTH
+// shortens the texts there, while native runs keep the full length.
+std::size_t TextLength() {
+    const char* length = std::getenv("CALC_REPAIR_TEXT_LENGTH");
+    return length != nullptr ? std::strtoul(length, nullptr, 10) : 20000;
+}
 
 struct Outcome {
     std::string text;
@@ -54,7 +63,7 @@ Outcome WriteInto(ControlId field, const std::string& text) {
 }
 
 TEST(RepairChains, LongFailingTextsAreTakenBackInABoundedStack) {
-    const std::string tail(20000, 'x');
+    const std::string tail(TextLength(), 'x');
     for (ControlId field : {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3, ControlId::Edit4}) {
         SCOPED_TRACE(static_cast<int>(field));
         const Outcome outcome = WriteInto(field, "7" + tail);
@@ -66,7 +75,7 @@ TEST(RepairChains, LongFailingTextsAreTakenBackInABoundedStack) {
 }
 
 TEST(RepairChains, ManyCommasBehindTheExponentGoSilently) {
-    const Outcome outcome = WriteInto(ControlId::Edit2, "2E3" + std::string(20000, ','));
+    const Outcome outcome = WriteInto(ControlId::Edit2, "2E3" + std::string(TextLength(), ','));
     EXPECT_EQ(outcome.text, "2E3");
     EXPECT_EQ(outcome.messages, 0u);
 }

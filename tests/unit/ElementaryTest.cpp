@@ -92,9 +92,10 @@ TEST(CLn, PrincipalValues) {
 }
 
 TEST(CLn, NearOneTheRealPartIsTheDifference) {
-    TComplex z{1 + 3e-9L, 0};
+    const Extended x = Extended(1) + 3e-9L;
+    TComplex z{x, 0};
     CLn(z);
-    EXPECT_TRUE(SameBits((1 + 3e-9L) - 1, z.Re));
+    EXPECT_TRUE(SameBits(x - 1, z.Re));
 }
 
 TEST(CLn, ZeroAndSubnormalModuliFaultBeforeAnyWrite) {
