@@ -190,7 +190,8 @@ TEST_P(ComplexAccuracy, WithinBoundOfTheHighPrecisionChain) {
     const AccuracyCase& c = GetParam();
     Oracle::OperandSource source(SeedFor(c.name));
     Accuracy accuracy(c.name);
-    for (int i = 0; i < kOperandsPerRoutine; ++i) {
+    const int operands = Oracle::ScaledCount(kOperandsPerRoutine);
+    for (int i = 0; i < operands; ++i) {
         const TComplex z = Draw(source, c);
         const BigComplex exact = c.reference(ToBig(z));
         const Oracle::Observed actual = Oracle::ObserveInPlace(z, c.routine);
@@ -209,7 +210,8 @@ TEST(PowerAccuracy, CPowerWithinBoundOfTheHighPrecisionChain) {
     // rounding of the logarithm and of the product beyond the bound.
     Oracle::OperandSource source(0xA11CE100);
     Accuracy accuracy("CPower");
-    for (int i = 0; i < kOperandsPerRoutine; ++i) {
+    const int operands = Oracle::ScaledCount(kOperandsPerRoutine);
+    for (int i = 0; i < operands; ++i) {
         const TComplex z = source.InBox(0.2L, 5), w = source.InBox(1e-3L, 0.5L);
         const BigComplex exact = Oracle::RefCPower(ToBig(z), ToBig(w));
         const Oracle::Observed actual = Oracle::ObserveInPlace(z, [&](TComplex& d) { ComplexMath::CPower(d, w); });
@@ -247,9 +249,10 @@ TEST(RealAccuracy, SinhAndCoshFollowTheTrueFunctions) {
     // ones up to where e^x alone leaves the range.
     Oracle::OperandSource source(0xA11CE200);
     Accuracy sinh("Sinh"), cosh("Cosh");
-    for (int i = 0; i < kOperandsPerRoutine; ++i) CheckHyperbolic(sinh, cosh, source.InRange(1e-12L, 1));
-    for (int i = 0; i < kOperandsPerRoutine; ++i) CheckHyperbolic(sinh, cosh, source.InRange(1, 11350));
-    for (int i = 0; i < kOperandsPerRoutine / 4; ++i) CheckHyperbolic(sinh, cosh, source.InRange(5600, 11350));
+    const int operands = Oracle::ScaledCount(kOperandsPerRoutine);
+    for (int i = 0; i < operands; ++i) CheckHyperbolic(sinh, cosh, source.InRange(1e-12L, 1));
+    for (int i = 0; i < operands; ++i) CheckHyperbolic(sinh, cosh, source.InRange(1, 11350));
+    for (int i = 0; i < operands / 4; ++i) CheckHyperbolic(sinh, cosh, source.InRange(5600, 11350));
     sinh.ExpectWithinBound();
     cosh.ExpectWithinBound();
 }
@@ -282,9 +285,9 @@ TEST(RealAccuracy, ArcTan2FollowsTheStoredConstants) {
         accuracy.Check(RealErrorUlps(a.after.Re, exact), Oracle::Hex(exact.ToExtended()), a,
                        [&] { return " x=" + Oracle::Hex(x) + " y=" + Oracle::Hex(y); });
     };
-    for (int i = 0; i < kOperandsPerRoutine; ++i)
-        check(moderate, source.InRange(1e-3L, 1e3L), source.InRange(1e-3L, 1e3L));
-    for (int i = 0; i < kOperandsPerRoutine; ++i) check(wide, source.AnyNormal(), source.AnyNormal());
+    const int operands = Oracle::ScaledCount(kOperandsPerRoutine);
+    for (int i = 0; i < operands; ++i) check(moderate, source.InRange(1e-3L, 1e3L), source.InRange(1e-3L, 1e3L));
+    for (int i = 0; i < operands; ++i) check(wide, source.AnyNormal(), source.AnyNormal());
     moderate.ExpectWithinBound();
     wide.ExpectWithinBound();
 }
