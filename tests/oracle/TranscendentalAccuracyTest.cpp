@@ -362,4 +362,59 @@ TEST(RealAccuracy, ArcTan2FollowsTheStoredConstants) {
     wide.ExpectWithinBound();
 }
 
+// ---------------------------------------------------------------- the five functions
+
+// The bounds above hold only while every step rounds once: a function off in its
+// last bit now and then would hide below them. Each must be the 256-bit value
+// rounded to the format, bit for bit.
+struct RealFunctionCase {
+    const char* name;
+    Extended (*routine)(Extended);
+    Big (*reference)(const Big&);
+    Extended (*draw)(Oracle::OperandSource&);
+};
+
+Extended TrigOperand(Oracle::OperandSource& source) {
+    // Moderate arguments, and the whole span below the 2^63 where the sine is refused.
+    return source.Coin() ? source.InRange(1e-3L, 1e3L) : source.InRange(0x1p-64L, 0x1.fffffffffffffffep62L);
+}
+Extended ArcTanOperand(Oracle::OperandSource& source) {
+    return source.Coin() ? source.InRange(1e-3L, 1e3L) : source.AnyNormal();
+}
+Extended LnOperand(Oracle::OperandSource& source) {
+    return source.Coin() ? FAbs(source.InRange(0.5L, 2)) : FAbs(source.AnyNormal());
+}
+Extended ExpOperand(Oracle::OperandSource& source) {
+    // Results from the least normal to near the largest value.
+    return source.Coin() ? source.InRange(0x1p-70L, 1) : source.InRange(1, 11355);
+}
+
+const RealFunctionCase kRealFunctions[] = {
+    {"Sin", ComplexMath::Sin, Oracle::Sin, TrigOperand},
+    {"Cos", ComplexMath::Cos, Oracle::Cos, TrigOperand},
+    {"ArcTan", ComplexMath::ArcTan, Oracle::ArcTan, ArcTanOperand},
+    {"Ln", ComplexMath::Ln, Oracle::Log, LnOperand},
+    {"Exp", ComplexMath::Exp, Oracle::Exp, ExpOperand},
+};
+
+TEST(RealAccuracy, TheFiveFunctionsAreCorrectlyRounded) {
+    for (const RealFunctionCase& f : kRealFunctions) {
+        Oracle::OperandSource source(SeedFor(f.name));
+        int mismatches = 0;
+        const int operands = Oracle::ScaledCount(kOperandsPerRoutine);
+        for (int i = 0; i < operands; ++i) {
+            const Extended x = f.draw(source);
+            const Extended exact = f.reference(x).ToExtended();
+            const Oracle::Observed actual = ObserveRealValue([&] { return f.routine(x); });
+            if (!actual.fault && !actual.unknownFault && Oracle::SameBits(actual.after.Re, exact)) continue;
+            if (++mismatches <= kReported) {
+                ADD_FAILURE() << f.name << " x=" << Oracle::Hex(x) << "\n  expected " << Oracle::Hex(exact)
+                              << "\n  actual   " << Oracle::Describe(actual);
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << f.name << ": " << mismatches << " of " << operands
+                                 << " results are not the correctly rounded value";
+    }
+}
+
 }  // namespace
