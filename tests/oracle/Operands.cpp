@@ -1,7 +1,9 @@
 #include "Operands.h"
 
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using ComplexMath::ILogB;
@@ -43,6 +45,18 @@ const std::array<Extended, 20> kCritical = {
 };
 
 }  // namespace
+
+int ScaledCount(int count) {
+    const char* text = std::getenv("ORACLE_OPERAND_SCALE");
+    if (text == nullptr || *text == 0) return count;
+    char* end = nullptr;
+    const double factor = std::strtod(text, &end);
+    // Text that is not wholly a positive number leaves the count as it is.
+    if (*end != 0 || !(factor > 0) || !std::isfinite(factor)) return count;
+    const double scaled = std::ceil(count * factor);
+    if (scaled >= INT_MAX) return INT_MAX;
+    return scaled < 1 ? 1 : static_cast<int>(scaled);
+}
 
 Extended FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
     unsigned char bytes[sizeof(Extended)] = {};

@@ -15,6 +15,12 @@ using ComplexMath::Extended;
 // 64-bit significand with its explicit integer bit.
 Extended FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand);
 
+// How many operands a test draws: `count` times the factor in the environment
+// variable ORACLE_OPERAND_SCALE, at least 1 (e.g. 0.1 where the tests run under
+// emulation, 10 for a deeper run on one machine). Unset, empty or not a positive
+// number, the factor is 1.
+int ScaledCount(int count);
+
 class OperandSource {
 public:
     explicit OperandSource(std::uint64_t seed) : rng_(seed) {}
