@@ -32,7 +32,9 @@ using Oracle::FaultKind;
 using Oracle::Observed;
 using Oracle::Prediction;
 
-constexpr int kOperandsPerRoutine = 200000;
+// ORACLE_OPERAND_SCALE scales the counts (fewer under emulation); the checks of how
+// many cases took each path are fractions of them.
+const int kOperandsPerRoutine = Oracle::ScaledCount(200000);
 constexpr int kReportedMismatches = 10;
 
 // Tallies one routine's cases; reports the first disagreements in full, with
@@ -240,7 +242,7 @@ TEST(ExactArithmeticOracle, CSqrtChainsTheModulusAndSignedRoots) {
 // Operands over the whole exponent range, so that the quotients leave the plain
 // formula about half the time. There each part must be the formula carried out
 // with no limit on the exponent and rounded once at the end.
-constexpr int kWideOperands = 1000000;
+const int kWideOperands = Oracle::ScaledCount(1000000);
 
 // One part beyond half the range, the other far below it, in either order.
 TComplex HugeAndTiny(Oracle::OperandSource& source) {

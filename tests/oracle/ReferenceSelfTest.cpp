@@ -24,7 +24,7 @@ using ComplexMath::ExtendedTrueMin;
 
 namespace {
 
-constexpr int kOperations = 100000;
+const int kOperations = Oracle::ScaledCount(100000);
 
 struct Operation {
     const char* name;
