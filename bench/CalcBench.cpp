@@ -4,6 +4,7 @@
 // each from the same state, to find the slowest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -177,9 +178,14 @@ void BM_Key(benchmark::State& state, const KeyCase& c) {
     } else if (c.action == KeyAction::Type) {
         state.SetLabel(std::string("typed ") + (c.typed[0] == '\b' ? "Backspace" : c.typed));
     } else {
-        state.SetLabel("the clock and the restoring alone");
+        state.SetLabel("nothing (clock only)");
     }
     std::string shown;
+    // Each press's time is kept as well: their median, unlike the mean that the
+    // benchmark reports, does not move when the thread is preempted during a
+    // few presses of a busy machine.
+    std::vector<double> presses;
+    presses.reserve(kKeyIterations);
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         Restore(h, c);
@@ -190,8 +196,15 @@ void BM_Key(benchmark::State& state, const KeyCase& c) {
             h.calculator.Type(c.control, c.typed);
         }
         const Clock::time_point stop = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        const double seconds = std::chrono::duration<double>(stop - start).count();
+        state.SetIterationTime(seconds);
+        presses.push_back(seconds);
         if (shown.empty() && !h.view.messages.empty()) shown = h.view.messages.front().text;
+    }
+    if (!presses.empty()) {
+        const auto middle = presses.begin() + static_cast<std::ptrdiff_t>(presses.size() / 2);
+        std::nth_element(presses.begin(), middle, presses.end());
+        state.counters["median_ns"] = *middle * 1e9;
     }
     // A message box means the key took another path than the one meant here.
     if (!shown.empty()) state.SkipWithError(("a message box was shown: " + shown).c_str());

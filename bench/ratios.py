@@ -149,8 +149,9 @@ def main():
 def print_extended(medians, variation):
     """The software type against the hardware one, operation by operation: both
     medians, their ratio and the difference, which is what one operation of the
-    software type adds over the x87 instruction (the loop is the same on both sides)."""
-    rows = []
+    software type adds over the x87 instruction (the loop is the same on both sides).
+    Then the functions as the core computes them, through MPFR, against glibc."""
+    groups = {sides: [] for sides in EXTENDED_SIDES}
     for name in medians:
         if not name.startswith(EXTENDED_PREFIX):
             continue
@@ -158,22 +159,29 @@ def print_extended(medians, variation):
         for slow, fast in EXTENDED_SIDES:
             other = f"{EXTENDED_PREFIX}{operation}_{fast}"
             if side == slow and other in medians:
-                rows.append((operation, slow, fast, medians[name], medians[other],
-                             max(variation.get(name, 0.0), variation.get(other, 0.0))))
-    if not rows:
+                groups[(slow, fast)].append((operation, medians[name], medians[other],
+                                             max(variation.get(name, 0.0), variation.get(other, 0.0))))
+    if not any(groups.values()):
         return
-    print()
-    print("software extended type vs x87 long double (no goals)")
-    header = (f"{'operation':<10} {'software ns':>12} {'hardware ns':>12} {'ratio':>7} "
-              f"{'extra ns':>9} {'cv max':>7}  what")
-    print(header)
-    print("-" * len(header))
-    for operation, slow, fast, slow_ns, fast_ns, cv in rows:
-        note = EXTENDED_NOTES.get(operation, f"{slow} / {fast}")
-        print(f"{operation:<10} {slow_ns:>12.2f} {fast_ns:>12.2f} {slow_ns / fast_ns:>7.2f} "
-              f"{slow_ns - fast_ns:>9.2f} {cv * 100:>6.1f}%  {note}")
+    titles = {
+        ("Software", "Hardware"): "software extended type vs x87 long double (no goals)",
+        ("Mpfr", "Glibc"): "the functions as the core computes them, through MPFR, vs glibc (no goals)",
+    }
+    for (slow, fast), rows in groups.items():
+        if not rows:
+            continue
+        print()
+        print(titles[(slow, fast)])
+        header = (f"{'operation':<10} {slow.lower() + ' ns':>12} {fast.lower() + ' ns':>12} {'ratio':>7} "
+                  f"{'extra ns':>9} {'cv max':>7}  what")
+        print(header)
+        print("-" * len(header))
+        for operation, slow_ns, fast_ns, cv in rows:
+            note = EXTENDED_NOTES.get(operation, f"{slow} / {fast}")
+            print(f"{operation:<10} {slow_ns:>12.2f} {fast_ns:>12.2f} {slow_ns / fast_ns:>7.2f} "
+                  f"{slow_ns - fast_ns:>9.2f} {cv * 100:>6.1f}%  {note}")
     singles = {
-        "Loop": "the loop alone (two operands loaded, one kept)",
+        "Loop": "the loop alone: two operands loaded, one kept",
         "Add_MpfrBare": "mpfr_add on ready 64-bit variables, no format range, no subnormal rounding",
         "Sin_MpfrBare": "mpfr_sin on ready 64-bit variables, no format range, no subnormal rounding",
     }

@@ -3,12 +3,13 @@
 # in the default build, where the extended type is the x87 long double
 # (build/bench), and in the build with the software type (build/bench-software,
 # -DCALC_SOFTWARE_EXTENDED=ON). Builds calc_bench in both where needed, runs the
-# two binaries in alternating rounds, and prints each key's median of the rounds
-# in both builds, their ratio and the slowest key of each.
+# two binaries in alternating rounds, and prints for each key in both builds the
+# median over the rounds of each round's median press, their ratio, and the
+# slowest key of each.
 #
-# Exit status 1 when a key under the software type takes 20 µs or more (the
-# median of its rounds), 2 when a run fails or a key could not be timed for an
-# unexpected reason; keys that open a dialog or a window are listed, not timed.
+# Exit status 1 when a key under the software type takes 20 µs or more (that
+# median), 2 when a run fails or a key could not be timed for an unexpected
+# reason; keys that open a dialog or a window are listed, not timed.
 #
 # Usage: bench/software-bench.sh [--rounds N] [--cpu N|none] [--limit-us X]
 #   --rounds N   rounds of both binaries, alternating (default 5)
@@ -88,8 +89,9 @@ def load(side):
             if entry.get("error_occurred"):
                 errors[name] = entry.get("error_message", "")
                 continue
-            # Manual time: the press alone, without the untimed restoring.
-            ns = entry["real_time"] * TO_NS[entry.get("time_unit", "ns")]
+            # The median press of the run (the press alone, without the untimed
+            # restoring); the mean, real_time, also counts presses that were preempted.
+            ns = entry["median_ns"]
             presses = entry["iterations"]
             label, values = times.setdefault(name, (entry.get("label", ""), []))
             values.append(ns)
@@ -100,7 +102,8 @@ hardware, hardware_errors = load("hardware")
 software, software_errors = load("software")
 names = list(hardware) + [name for name in software if name not in hardware]
 
-print(f"# median of {rounds} alternating rounds of {presses} presses each; wall time of the press alone")
+print(f"# median over {rounds} alternating rounds of each round's median press ({presses} presses a round);"
+      " wall time of the press alone")
 header = f"{'key':<26} {'caption':<22} {'hardware ns':>12} {'software ns':>12} {'ratio':>6}"
 print(header)
 print("-" * len(header))
@@ -129,7 +132,7 @@ for side, times in (("hardware", hardware), ("software", software)):
         continue
     slowest = max(keys, key=lambda name: keys[name][1])
     print(f"slowest key, {side}: {slowest[len('BM_'):]} ({keys[slowest][0]}), {keys[slowest][1] / 1000:.2f} µs"
-          + (f"; the clock and loop alone: {times[floor][1]:.0f} ns" if floor in times else ""))
+          + (f"; nothing pressed (the clock alone): {times[floor][1]:.0f} ns" if floor in times else ""))
 
 over = [name for name, (_, ns) in software.items() if ns >= limit_us * 1000]
 if over:
