@@ -1,11 +1,14 @@
-// Every ComplexMath routine beside its nearest std::complex<Extended> or
+// Every ComplexMath routine beside its nearest std::complex<long double> or
 // <cmath> counterpart. Each pair shares one loop shape, so the loop overhead is
-// the same on both sides and the ratio compares the routines alone.
+// the same on both sides and the ratio compares the routines alone. In the
+// default x86-64 build long double is the extended type; with the software type
+// the checked side runs on it and the standard side stays on the hardware.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <vector>
 
 #include "Operands.h"
 #include "complex/ComplexMath.h"
@@ -17,6 +20,7 @@ namespace {
 using Bench::Next;
 using Bench::Second;
 using Bench::StdComplex;
+using Bench::StdReal;
 using ComplexMath::TComplex;
 
 using InPlace = void (*)(TComplex&);
@@ -24,9 +28,7 @@ using TwoOperand = void (*)(TComplex&, const TComplex&);
 using ComplexToReal = Extended (*)(TComplex);
 using StdUnary = StdComplex (*)(const StdComplex&);
 using StdBinary = StdComplex (*)(const StdComplex&, const StdComplex&);
-using StdToReal = Extended (*)(const StdComplex&);
-using RealUnary = Extended (*)(Extended);
-using RealBinary = Extended (*)(Extended, Extended);
+using StdToReal = StdReal (*)(const StdComplex&);
 
 // One pass over the pool before timing: warms the caches and proves that no
 // operand faults, since a fault would time the exception path instead.
@@ -131,46 +133,65 @@ template <StdToReal Op>
 void StdToRealLoop(benchmark::State& state) {
     const auto& pool = Bench::StdPool();
     for (std::size_t i = 0; i < Bench::kPoolSize; ++i) {
-        Extended r = Op(pool[i]);
+        StdReal r = Op(pool[i]);
         benchmark::DoNotOptimize(r);
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        Extended r = Op(pool[i]);
+        StdReal r = Op(pool[i]);
         benchmark::DoNotOptimize(r);
         i = Next(i);
     }
 }
 
 // Real functions take the real part of a pool value (and the imaginary part as
-// the second operand); the same loop serves the checked and the standard side.
-template <RealUnary F>
+// the second operand), in the type they work in: the extended type for the
+// checked side, long double for the standard one (the same type, and the same
+// values, in the default build). The same loop serves both sides.
+template <typename T>
+struct RealParts {
+    T Re;
+    T Im;
+};
+
+template <typename T>
+const std::vector<RealParts<T>>& RealPool() {
+    static const std::vector<RealParts<T>> pool = [] {
+        std::vector<RealParts<T>> parts;
+        parts.reserve(Bench::kPoolSize);
+        for (const TComplex& z : Bench::CheckedPool()) parts.push_back({static_cast<T>(z.Re), static_cast<T>(z.Im)});
+        return parts;
+    }();
+    return pool;
+}
+
+template <typename T, T (*F)(T)>
 void RealUnaryLoop(benchmark::State& state) {
-    const auto& pool = Bench::CheckedPool();
+    const auto& pool = RealPool<T>();
     if (!SweepWithoutFault(state, [&](std::size_t i) {
-            Extended r = F(pool[i].Re);
+            T r = F(pool[i].Re);
             benchmark::DoNotOptimize(r);
         }))
         return;
     std::size_t i = 0;
     for (auto _ : state) {
-        Extended r = F(pool[i].Re);
+        T r = F(pool[i].Re);
         benchmark::DoNotOptimize(r);
         i = Next(i);
     }
 }
 
-template <RealBinary F>
+template <typename T, T (*F)(T, T)>
 void RealBinaryLoop(benchmark::State& state) {
-    const auto& pool = Bench::CheckedPool();
+    const auto& pool = RealPool<T>();
     if (!SweepWithoutFault(state, [&](std::size_t i) {
-            Extended r = F(pool[i].Re, pool[i].Im);
+            T r = F(pool[i].Re, pool[i].Im);
             benchmark::DoNotOptimize(r);
         }))
         return;
     std::size_t i = 0;
     for (auto _ : state) {
-        Extended r = F(pool[i].Re, pool[i].Im);
+        T r = F(pool[i].Re, pool[i].Im);
         benchmark::DoNotOptimize(r);
         i = Next(i);
     }
@@ -218,18 +239,18 @@ StdComplex StdAsinh(const StdComplex& z) { return std::asinh(z); }
 StdComplex StdAcosh(const StdComplex& z) { return std::acosh(z); }
 StdComplex StdAtanh(const StdComplex& z) { return std::atanh(z); }
 
-Extended StdAbs(const StdComplex& z) { return std::abs(z); }
-Extended StdArg(const StdComplex& z) { return std::arg(z); }
+StdReal StdAbs(const StdComplex& z) { return std::abs(z); }
+StdReal StdArg(const StdComplex& z) { return std::arg(z); }
 
-Extended StdHypot(Extended a, Extended b) { return std::hypot(a, b); }
+StdReal StdHypot(StdReal a, StdReal b) { return std::hypot(a, b); }
 // ArcTan2 takes the real part first, std::atan2 the imaginary part first.
-Extended StdAtan2(Extended x, Extended y) { return std::atan2(y, x); }
-Extended StdSinhReal(Extended x) { return std::sinh(x); }
-Extended StdCoshReal(Extended x) { return std::cosh(x); }
-Extended StdExpReal(Extended x) { return std::exp(x); }
+StdReal StdAtan2(StdReal x, StdReal y) { return std::atan2(y, x); }
+StdReal StdSinhReal(StdReal x) { return std::sinh(x); }
+StdReal StdCoshReal(StdReal x) { return std::cosh(x); }
+StdReal StdExpReal(StdReal x) { return std::exp(x); }
 // SafeLn reads ln|x|; both sides get |x| so that std::log sees a valid operand.
-Extended CheckedLnOfMagnitude(Extended x) { return ComplexMath::SafeLn(std::fabs(x)); }
-Extended StdLogOfMagnitude(Extended x) { return std::log(std::fabs(x)); }
+Extended CheckedLnOfMagnitude(Extended x) { return ComplexMath::SafeLn(ComplexMath::FAbs(x)); }
+StdReal StdLogOfMagnitude(StdReal x) { return std::log(std::fabs(x)); }
 
 // ---------------------------------------------------------------- registration
 
@@ -301,18 +322,18 @@ Extended StdLogOfMagnitude(Extended x) { return std::log(std::fabs(x)); }
     RegisterBenchmark("BM_CArcTanh_Checked", CheckedInPlace<ComplexMath::CArcTanh>);
     RegisterBenchmark("BM_CArcTanh_Std", StdUnaryLoop<StdAtanh>);
 
-    RegisterBenchmark("BM_Hypot_Checked", RealBinaryLoop<ComplexMath::Hypot>);
-    RegisterBenchmark("BM_Hypot_Std", RealBinaryLoop<StdHypot>);
-    RegisterBenchmark("BM_ArcTan2_Checked", RealBinaryLoop<ComplexMath::ArcTan2>);
-    RegisterBenchmark("BM_ArcTan2_Std", RealBinaryLoop<StdAtan2>);
-    RegisterBenchmark("BM_Sinh_Checked", RealUnaryLoop<ComplexMath::Sinh>);
-    RegisterBenchmark("BM_Sinh_Std", RealUnaryLoop<StdSinhReal>);
-    RegisterBenchmark("BM_Cosh_Checked", RealUnaryLoop<ComplexMath::Cosh>);
-    RegisterBenchmark("BM_Cosh_Std", RealUnaryLoop<StdCoshReal>);
-    RegisterBenchmark("BM_SafeExp_Checked", RealUnaryLoop<ComplexMath::SafeExp>);
-    RegisterBenchmark("BM_SafeExp_Std", RealUnaryLoop<StdExpReal>);
-    RegisterBenchmark("BM_SafeLn_Checked", RealUnaryLoop<CheckedLnOfMagnitude>);
-    RegisterBenchmark("BM_SafeLn_Std", RealUnaryLoop<StdLogOfMagnitude>);
+    RegisterBenchmark("BM_Hypot_Checked", RealBinaryLoop<Extended, ComplexMath::Hypot>);
+    RegisterBenchmark("BM_Hypot_Std", RealBinaryLoop<StdReal, StdHypot>);
+    RegisterBenchmark("BM_ArcTan2_Checked", RealBinaryLoop<Extended, ComplexMath::ArcTan2>);
+    RegisterBenchmark("BM_ArcTan2_Std", RealBinaryLoop<StdReal, StdAtan2>);
+    RegisterBenchmark("BM_Sinh_Checked", RealUnaryLoop<Extended, ComplexMath::Sinh>);
+    RegisterBenchmark("BM_Sinh_Std", RealUnaryLoop<StdReal, StdSinhReal>);
+    RegisterBenchmark("BM_Cosh_Checked", RealUnaryLoop<Extended, ComplexMath::Cosh>);
+    RegisterBenchmark("BM_Cosh_Std", RealUnaryLoop<StdReal, StdCoshReal>);
+    RegisterBenchmark("BM_SafeExp_Checked", RealUnaryLoop<Extended, ComplexMath::SafeExp>);
+    RegisterBenchmark("BM_SafeExp_Std", RealUnaryLoop<StdReal, StdExpReal>);
+    RegisterBenchmark("BM_SafeLn_Checked", RealUnaryLoop<Extended, CheckedLnOfMagnitude>);
+    RegisterBenchmark("BM_SafeLn_Std", RealUnaryLoop<StdReal, StdLogOfMagnitude>);
     return true;
 }();
 

@@ -29,7 +29,7 @@ void BM_NumberToText_Checked(benchmark::State& state) {
 }
 
 void BM_NumberToText_Std(benchmark::State& state) {
-    const auto& pool = Bench::RealTextPool();
+    const auto& pool = Bench::StdRealTextPool();
     std::size_t i = 0;
     for (auto _ : state) {
         char buffer[48];
@@ -61,7 +61,7 @@ void BM_TextToNumber_Std(benchmark::State& state) {
     const auto& texts = Bench::PointTexts();
     std::size_t i = 0;
     for (auto _ : state) {
-        Extended x = std::strtold(texts[i].c_str(), nullptr);
+        long double x = std::strtold(texts[i].c_str(), nullptr);
         benchmark::DoNotOptimize(x);
         i = Next(i);
     }

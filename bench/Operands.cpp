@@ -14,11 +14,13 @@ namespace Bench {
 namespace {
 
 // mt19937_64 is defined bit for bit by the standard, unlike the distributions, so the
-// values are derived from its raw output to stay the same everywhere.
+// values are derived from its raw output to stay the same everywhere. They are
+// made in long double, whose x87 format holds every extended value, and stored
+// in the extended type unchanged (a copy of the bits for the software type).
 class Source {
 public:
     // Uniform in [0, 1), all 64 significand bits random.
-    Extended Unit() { return static_cast<Extended>(engine_()) * 0x1p-64L; }
+    long double Unit() { return static_cast<long double>(engine_()) * 0x1p-64L; }
     bool Coin() { return (engine_() >> 63) != 0; }
     // Uniform integer in [lo, hi].
     int Between(int lo, int hi) {
@@ -30,8 +32,8 @@ private:
     std::mt19937_64 engine_{0x5EED'C0FF'EE12'3457ULL};
 };
 
-Extended ModeratePart(Source& source) {
-    const Extended magnitude = std::exp2(source.Unit() * 8 - 4);
+long double ModeratePart(Source& source) {
+    const long double magnitude = std::exp2(source.Unit() * 8 - 4);
     return source.Coin() ? -magnitude : magnitude;
 }
 
@@ -49,13 +51,13 @@ std::vector<Extended> MakeRealTextPool() {
     Source source;
     std::vector<Extended> pool(kPoolSize);
     for (auto& x : pool) {
-        Extended v = 0;
+        long double v = 0;
         switch (source.Between(0, 7)) {
             case 0:  // what a user types: small integers
-                v = static_cast<Extended>(source.Between(1, 1000));
+                v = static_cast<long double>(source.Between(1, 1000));
                 break;
             case 1:  // and simple fractions such as 1/3 or 5/7
-                v = static_cast<Extended>(source.Between(1, 20)) / static_cast<Extended>(source.Between(2, 13));
+                v = static_cast<long double>(source.Between(1, 20)) / static_cast<long double>(source.Between(2, 13));
                 break;
             case 7:  // large and tiny exponents such as 1,5E300
                 v = (1 + 9 * source.Unit()) * std::pow(10.0L, source.Between(-300, 300));
@@ -93,7 +95,7 @@ const std::vector<StdComplex>& StdPool() {
     static const std::vector<StdComplex> pool = [] {
         std::vector<StdComplex> copy;
         copy.reserve(kPoolSize);
-        for (const auto& z : CheckedPool()) copy.emplace_back(z.Re, z.Im);
+        for (const auto& z : CheckedPool()) copy.emplace_back(static_cast<StdReal>(z.Re), static_cast<StdReal>(z.Im));
         return copy;
     }();
     return pool;
@@ -101,6 +103,16 @@ const std::vector<StdComplex>& StdPool() {
 
 const std::vector<Extended>& RealTextPool() {
     static const std::vector<Extended> pool = MakeRealTextPool();
+    return pool;
+}
+
+const std::vector<StdReal>& StdRealTextPool() {
+    static const std::vector<StdReal> pool = [] {
+        std::vector<StdReal> copy;
+        copy.reserve(kPoolSize);
+        for (const Extended x : RealTextPool()) copy.push_back(static_cast<StdReal>(x));
+        return copy;
+    }();
     return pool;
 }
 

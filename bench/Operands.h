@@ -23,7 +23,11 @@ inline constexpr std::size_t kSecondOffset = 517;
 inline std::size_t Next(std::size_t i) { return (i + 1) & kPoolMask; }
 inline std::size_t Second(std::size_t i) { return (i + kSecondOffset) & kPoolMask; }
 
-using StdComplex = std::complex<Extended>;
+// The standard side is the platform's long double, which is the extended type
+// itself in the default x86-64 build; in a build with the software type the
+// pairs compare the core against the hardware it stands in for.
+using StdReal = long double;
+using StdComplex = std::complex<StdReal>;
 
 // Complex operands with both parts of magnitude in [1/16, 16), random signs and
 // full 64-bit significands: moderate enough that no routine faults, varied
@@ -35,6 +39,8 @@ const std::vector<StdComplex>& StdPool();
 // Real operands for the number text conversions: small integers, simple
 // fractions, moderate values and a share of large and tiny exponents.
 const std::vector<Extended>& RealTextPool();
+// The same values as long double, for snprintf.
+const std::vector<StdReal>& StdRealTextPool();
 // NumberToText(x, 15) of each RealTextPool value, e.g. "0,333333333333333".
 const std::vector<std::string>& CommaTexts();
 // The same texts with a full stop instead of the decimal comma, for strtold.

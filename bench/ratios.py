@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs complexmath_bench and prints, for every routine, the median time of the
-checked routine, of its standard counterpart, and their ratio.
+checked routine, of its standard counterpart, and their ratio; then, without
+goals, each operation of the software extended type beside the x87 long double's.
 
 Usage: bench/ratios.py [--binary PATH] [--repetitions N] [--min-time SECONDS]
                        [--cpu N] [--no-interleave] [extra benchmark flags...]
@@ -29,6 +30,21 @@ GOALS = {
 }
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+# The pairs of ExtendedBench.cpp: BM_Extended_<operation>_<side>, the slower side
+# first. They have no goal: the table says what the software type costs.
+EXTENDED_PREFIX = "BM_Extended_"
+EXTENDED_SIDES = (("Software", "Hardware"), ("Mpfr", "Glibc"))
+EXTENDED_NOTES = {
+    "Add": "x + y",
+    "Sub": "x - y",
+    "Mul": "x * y",
+    "Div": "x / y",
+    "Sqrt": "RoundedSqrt / std::sqrt",
+    "Less": "x < y",
+    "Sin": "Rounded(mpfr_sin) / sinl",
+    "Exp": "Rounded(mpfr_exp) / expl",
+}
 
 
 def run_benchmark(args, extra):
@@ -118,13 +134,61 @@ def main():
     for name in failed:
         print(f"{name}: skipped, {next(e.get('error_message', '') for e in report['benchmarks'] if e['run_name'] == name)}")
     for name, value in medians.items():
+        if name.startswith(EXTENDED_PREFIX):
+            continue
         if not (name.endswith("_Checked") or name.endswith("_Std")):
             print(f"{name}: {value:.2f} ns (the benchmark loop alone)")
     if missed:
         print("goals missed:", ", ".join(missed))
     else:
         print("all goals met")
+    print_extended(medians, variation)
     return 0
+
+
+def print_extended(medians, variation):
+    """The software type against the hardware one, operation by operation: both
+    medians, their ratio and the difference, which is what one operation of the
+    software type adds over the x87 instruction (the loop is the same on both sides).
+    Then the functions as the core computes them, through MPFR, against glibc."""
+    groups = {sides: [] for sides in EXTENDED_SIDES}
+    for name in medians:
+        if not name.startswith(EXTENDED_PREFIX):
+            continue
+        operation, _, side = name[len(EXTENDED_PREFIX):].rpartition("_")
+        for slow, fast in EXTENDED_SIDES:
+            other = f"{EXTENDED_PREFIX}{operation}_{fast}"
+            if side == slow and other in medians:
+                groups[(slow, fast)].append((operation, medians[name], medians[other],
+                                             max(variation.get(name, 0.0), variation.get(other, 0.0))))
+    if not any(groups.values()):
+        return
+    titles = {
+        ("Software", "Hardware"): "software extended type vs x87 long double (no goals)",
+        ("Mpfr", "Glibc"): "the functions as the core computes them, through MPFR, vs glibc (no goals)",
+    }
+    for (slow, fast), rows in groups.items():
+        if not rows:
+            continue
+        print()
+        print(titles[(slow, fast)])
+        header = (f"{'operation':<10} {slow.lower() + ' ns':>12} {fast.lower() + ' ns':>12} {'ratio':>7} "
+                  f"{'extra ns':>9} {'cv max':>7}  what")
+        print(header)
+        print("-" * len(header))
+        for operation, slow_ns, fast_ns, cv in rows:
+            note = EXTENDED_NOTES.get(operation, f"{slow} / {fast}")
+            print(f"{operation:<10} {slow_ns:>12.2f} {fast_ns:>12.2f} {slow_ns / fast_ns:>7.2f} "
+                  f"{slow_ns - fast_ns:>9.2f} {cv * 100:>6.1f}%  {note}")
+    singles = {
+        "Loop": "the loop alone: two operands loaded, one kept",
+        "Add_MpfrBare": "mpfr_add on ready 64-bit variables, no format range, no subnormal rounding",
+        "Sin_MpfrBare": "mpfr_sin on ready 64-bit variables, no format range, no subnormal rounding",
+    }
+    for suffix, text in singles.items():
+        value = medians.get(EXTENDED_PREFIX + suffix)
+        if value is not None:
+            print(f"{EXTENDED_PREFIX + suffix}: {value:.2f} ns ({text})")
 
 
 if __name__ == "__main__":
