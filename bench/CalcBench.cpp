@@ -116,11 +116,11 @@ enum class KeyAction { Click, Type, Nothing, NotTimed };
 struct KeyCase {
     KeyAction action = KeyAction::Click;
     ControlId control = ControlId::MainWindow;
-    int mode = 0;                   // the arc/hyp boxes: 0 neither, 1 hyp, 2 arc, 3 both
-    int pending = 0;                // the operation "=" completes: 1 +, 2 -, 3 x, 4 /, 5 z^w
-    const char* typed = "";         // the typed character, for KeyAction::Type
-    const char* why = "";           // for KeyAction::NotTimed
-    const char* note = "";          // shown after the caption
+    int mode = 0;                          // the arc/hyp boxes: 0 neither, 1 hyp, 2 arc, 3 both
+    int pending = 0;                       // the operation "=" completes: 1 +, 2 -, 3 x, 4 /, 5 z^w
+    const char* typed = "";                // the typed character, for KeyAction::Type
+    const char* why = "";                  // for KeyAction::NotTimed
+    const char* note = "";                 // shown after the caption
     void (*prepare)(Headless&) = nullptr;  // where a key needs another starting point
 };
 
@@ -240,7 +240,7 @@ std::vector<std::pair<std::string, KeyCase>> KeyCases() {
         if (id == ControlId::Button21) {
             static constexpr const char* kPending[] = {"/nothing", "/add", "/sub", "/mul", "/div", "/power"};
             static constexpr const char* kNotes[] = {"nothing pending", "after +", "after -",
-                                                     "after x", "after /", "after z^w"};
+                                                     "after x",         "after /", "after z^w"};
             for (int op = 0; op <= 5; ++op) {
                 c.pending = op;
                 c.note = kNotes[op];
@@ -277,9 +277,9 @@ std::vector<std::pair<std::string, KeyCase>> KeyCases() {
         const char* character;
     };
     static constexpr Typed kTyped[] = {
-        {ControlId::Edit2, "digit", "5"},   {ControlId::Edit2, "backspace", "\b"}, {ControlId::Edit2, "minus", "-"},
-        {ControlId::Edit2, "E", "E"},       {ControlId::Edit3, "digit", "5"},      {ControlId::Edit1, "digit", "5"},
-        {ControlId::Edit4, "digit", "5"},   {ControlId::Edit4, "minus", "-"},      {ControlId::SpinEdit1, "digit", "3"},
+        {ControlId::Edit2, "digit", "5"}, {ControlId::Edit2, "backspace", "\b"}, {ControlId::Edit2, "minus", "-"},
+        {ControlId::Edit2, "E", "E"},     {ControlId::Edit3, "digit", "5"},      {ControlId::Edit1, "digit", "5"},
+        {ControlId::Edit4, "digit", "5"}, {ControlId::Edit4, "minus", "-"},      {ControlId::SpinEdit1, "digit", "3"},
     };
     for (const Typed& t : kTyped) {
         cases.push_back({std::string("BM_Type/") + Calc::Info(t.field).name + "/" + t.what,

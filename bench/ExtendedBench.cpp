@@ -157,31 +157,41 @@ void BM_Extended_Sin_MpfrBare(benchmark::State& state) {
     using benchmark::State;
     RegisterBenchmark("BM_Extended_Loop", BM_Extended_Loop);
 
-    RegisterBenchmark("BM_Extended_Add_Software",
-                      [](State& s) { BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x + y; }); });
-    RegisterBenchmark("BM_Extended_Add_Hardware",
-                      [](State& s) { BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x + y; }); });
-    RegisterBenchmark("BM_Extended_Sub_Software",
-                      [](State& s) { BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x - y; }); });
-    RegisterBenchmark("BM_Extended_Sub_Hardware",
-                      [](State& s) { BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x - y; }); });
-    RegisterBenchmark("BM_Extended_Mul_Software",
-                      [](State& s) { BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x * y; }); });
-    RegisterBenchmark("BM_Extended_Mul_Hardware",
-                      [](State& s) { BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x * y; }); });
-    RegisterBenchmark("BM_Extended_Div_Software",
-                      [](State& s) { BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x / y; }); });
-    RegisterBenchmark("BM_Extended_Div_Hardware",
-                      [](State& s) { BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x / y; }); });
+    RegisterBenchmark("BM_Extended_Add_Software", [](State& s) {
+        BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x + y; });
+    });
+    RegisterBenchmark("BM_Extended_Add_Hardware", [](State& s) {
+        BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x + y; });
+    });
+    RegisterBenchmark("BM_Extended_Sub_Software", [](State& s) {
+        BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x - y; });
+    });
+    RegisterBenchmark("BM_Extended_Sub_Hardware", [](State& s) {
+        BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x - y; });
+    });
+    RegisterBenchmark("BM_Extended_Mul_Software", [](State& s) {
+        BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x * y; });
+    });
+    RegisterBenchmark("BM_Extended_Mul_Hardware", [](State& s) {
+        BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x * y; });
+    });
+    RegisterBenchmark("BM_Extended_Div_Software", [](State& s) {
+        BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x / y; });
+    });
+    RegisterBenchmark("BM_Extended_Div_Hardware", [](State& s) {
+        BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x / y; });
+    });
     // The core's square root of each type: RoundedSqrt, which is std::sqrt for long double.
     RegisterBenchmark("BM_Extended_Sqrt_Software",
                       [](State& s) { UnaryLoop(s, Positive<Software>(), [](Software x) { return RoundedSqrt(x); }); });
     RegisterBenchmark("BM_Extended_Sqrt_Hardware",
                       [](State& s) { UnaryLoop(s, Positive<Hardware>(), [](Hardware x) { return std::sqrt(x); }); });
-    RegisterBenchmark("BM_Extended_Less_Software",
-                      [](State& s) { BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x < y; }); });
-    RegisterBenchmark("BM_Extended_Less_Hardware",
-                      [](State& s) { BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x < y; }); });
+    RegisterBenchmark("BM_Extended_Less_Software", [](State& s) {
+        BinaryLoop(s, Signed<Software>(), [](Software x, Software y) { return x < y; });
+    });
+    RegisterBenchmark("BM_Extended_Less_Hardware", [](State& s) {
+        BinaryLoop(s, Signed<Hardware>(), [](Hardware x, Hardware y) { return x < y; });
+    });
     RegisterBenchmark("BM_Extended_Add_MpfrBare", BM_Extended_Add_MpfrBare);
 
     // The functions on the build's own extended type, as the core calls them.
