@@ -119,6 +119,7 @@ public:
                     ScaleB(Extended(static_cast<int>((r >> 16) % 41) - 20), -static_cast<int>((r >> 24) % 3));
                 return x;
             }
+            case 10: biased = 0x7FFE; break;  // the top binade, where sums overflow
             default: biased = static_cast<int>(16383 - 70 + (r >> 16) % 140); break;  // moderate
         }
         return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), significand);
