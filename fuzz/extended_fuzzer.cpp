@@ -32,19 +32,8 @@ ExtendedBits Decode(const std::uint8_t* bytes) {
     return b;
 }
 
-long double Hard(ExtendedBits b) {
-    long double x = 0;
-    std::memcpy(&x, &b.significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &b.signAndExponent, 2);
-    return x;
-}
-
-ExtendedBits BitsOf(long double x) {
-    ExtendedBits b{};
-    std::memcpy(&b.significand, &x, 8);
-    std::memcpy(&b.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return b;
-}
+using ComplexMath::X87Value;
+ExtendedBits BitsOf(long double x) { return ComplexMath::X87Bits(x); }
 
 void Check(const char* what, long double hard, Soft soft, ExtendedBits a, ExtendedBits b) {
     if (std::isnan(hard) && soft.IsNaN()) return;
@@ -72,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2 * kValueBytes + 1) return -1;
     const ExtendedBits a = Decode(data), b = Decode(data + kValueBytes);
     const std::uint8_t choice = data[2 * kValueBytes];
-    const long double ha = Hard(a), hb = Hard(b);
+    const long double ha = X87Value(a), hb = X87Value(b);
     const Soft sa = Soft::FromFields(a.signAndExponent, a.significand);
     const Soft sb = Soft::FromFields(b.signAndExponent, b.significand);
     namespace S = ComplexMath::Software;

@@ -23,10 +23,11 @@
 #endif
 #endif
 
-#if !CALC_SOFTWARE_EXTENDED
 #include <cfloat>
-#include <cmath>
 #include <cstring>
+
+#if !CALC_SOFTWARE_EXTENDED
+#include <cmath>
 static_assert(LDBL_MANT_DIG == 64, "the hardware extended type must be the x87 80-bit format");
 static_assert(LDBL_MAX_EXP == 16384, "the hardware extended type must be the x87 80-bit format");
 #endif
@@ -41,6 +42,24 @@ struct ExtendedBits {
 };
 
 inline constexpr bool kSoftwareExtended = CALC_SOFTWARE_EXTENDED != 0;
+
+#if LDBL_MANT_DIG == 64
+// The fields of the x87 long double and back: the one place that knows its
+// memory layout (the significand's 8 bytes, then sign and exponent).
+inline ExtendedBits X87Bits(long double x) {
+    ExtendedBits b{};
+    std::memcpy(&b.significand, &x, 8);
+    std::memcpy(&b.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return b;
+}
+
+inline long double X87Value(ExtendedBits b) {
+    long double x = 0;
+    std::memcpy(&x, &b.significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &b.signAndExponent, 2);
+    return x;
+}
+#endif
 
 // The software type. It is built on every processor, so that an x86-64 build can
 // check and time it against the hardware; a namespace of its own lets
@@ -191,18 +210,10 @@ inline constexpr Extended QuietNaN() { return Extended::FromFields(0x7FFF, 0xC00
 
 using Extended = long double;
 
-inline ExtendedBits BitsOf(Extended x) {
-    ExtendedBits b{};
-    std::memcpy(&b.significand, &x, 8);
-    std::memcpy(&b.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return b;
-}
+inline ExtendedBits BitsOf(Extended x) { return X87Bits(x); }
 
 inline Extended FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
-    Extended x = 0;
-    std::memcpy(&x, &significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent, 2);
-    return x;
+    return X87Value({significand, signAndExponent});
 }
 
 // significand * 2^exponent, exact where the value is normal; for constants.

@@ -29,17 +29,9 @@ Extended WithFields(bool negative, int biased, std::uint64_t significand) {
 }  // namespace
 
 #if LDBL_MANT_DIG == 64
-Extended::Extended(long double value) {
-    std::memcpy(&significand_, &value, 8);
-    std::memcpy(&signAndExponent_, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-}
+Extended::Extended(long double value) : Extended(Of(X87Bits(value))) {}
 
-Extended::operator long double() const {
-    long double value = 0;
-    std::memcpy(&value, &significand_, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent_, 2);
-    return value;
-}
+Extended::operator long double() const { return X87Value(Bits()); }
 #else
 Extended::Extended(long double value) {
     static_assert(LDBL_MANT_DIG >= 64 && LDBL_MIN_EXP <= -16381, "long double holds every extended value");

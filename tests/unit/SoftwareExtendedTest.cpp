@@ -22,19 +22,8 @@ using ComplexMath::ExtendedBits;
 
 constexpr int kOperands = 200000;
 
-ExtendedBits HardBits(long double x) {
-    ExtendedBits b{};
-    std::memcpy(&b.significand, &x, 8);
-    std::memcpy(&b.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return b;
-}
-
-long double Hard(ExtendedBits b) {
-    long double x = 0;
-    std::memcpy(&x, &b.significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &b.signAndExponent, 2);
-    return x;
-}
+ExtendedBits HardBits(long double x) { return ComplexMath::X87Bits(x); }
+long double Hard(ExtendedBits b) { return ComplexMath::X87Value(b); }
 
 Soft SoftOf(long double x) {
     const ExtendedBits b = HardBits(x);
