@@ -1,8 +1,13 @@
 #include "ui/FrameExtents.h"
 
 #include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QObject>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -10,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -38,20 +44,82 @@ std::vector<uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t windo
     return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// Whether the window manager lists `feature` in _NET_SUPPORTED.
+bool Supported(xcb_connection_t* connection, xcb_atom_t feature) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen == nullptr || feature == XCB_ATOM_NONE) return false;
+    const std::vector<uint32_t> features =
+        Cardinals(connection, screen->root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::find(features.begin(), features.end(), feature) != features.end();
+}
+
+// _NET_FRAME_EXTENTS values (left, right, top, bottom, in the server's pixels) as
+// margins in the window's own pixels; null unless there are four.
+QMargins Margins(const QWidget* window, const std::vector<uint32_t>& values) {
+    if (values.size() != 4) return {};
+    const qreal ratio = window->devicePixelRatioF();
+    const auto logical = [ratio](uint32_t v) { return static_cast<int>(std::lround(v / ratio)); };
+    return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
+}
+
+class TExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
+public:
+    TExtentsWatcher(QWidget* window, QObject* owner, std::function<void()> changed)
+        : QObject(owner), window_(static_cast<xcb_window_t>(window->winId())), changed_(std::move(changed)) {
+        if (xcb_connection_t* connection = Connection()) extents_ = Atom(connection, "_NET_FRAME_EXTENTS");
+        if (extents_ != XCB_ATOM_NONE) QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TExtentsWatcher() override {
+        if (QCoreApplication* application = QCoreApplication::instance()) application->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->window == window_ && notify->atom == extents_) {
+            // Acted on once Qt is done with the event, not from inside its dispatch.
+            QMetaObject::invokeMethod(this, [this] { changed_(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t extents_ = XCB_ATOM_NONE;
+    std::function<void()> changed_;
+};
+
 }  // namespace
 
+std::optional<QMargins> ReportedFrameExtents(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return std::nullopt;
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (!Supported(connection, extents)) return std::nullopt;
+    return Margins(window, Cardinals(connection, static_cast<xcb_window_t>(window->winId()), extents,
+                                     XCB_ATOM_CARDINAL));
+}
+
+void WatchFrameExtents(QWidget* window, QObject* owner, std::function<void()> changed) {
+    new TExtentsWatcher(window, owner, std::move(changed));
+}
+
 QMargins RequestedFrameExtents(QWidget* window) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) return {};
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (screen == nullptr) return {};
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return {};
-    const std::vector<uint32_t> features = Cardinals(connection, screen->root, supported, XCB_ATOM_ATOM);
-    if (std::find(features.begin(), features.end(), request) == features.end()) return {};
+    if (!Supported(connection, request)) return {};
 
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_client_message_event_t message{};
@@ -67,13 +135,8 @@ QMargins RequestedFrameExtents(QWidget* window) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 200) {
-        const std::vector<uint32_t> values = Cardinals(connection, id, extents, XCB_ATOM_CARDINAL);
-        if (values.size() == 4) {
-            // left, right, top, bottom, in the server's pixels
-            const qreal ratio = window->devicePixelRatioF();
-            const auto logical = [ratio](uint32_t v) { return static_cast<int>(std::lround(v / ratio)); };
-            return QMargins(logical(values[0]), logical(values[2]), logical(values[1]), logical(values[3]));
-        }
+        const QMargins margins = Margins(window, Cardinals(connection, id, extents, XCB_ATOM_CARDINAL));
+        if (!margins.isNull()) return margins;
         QThread::usleep(1000);
     }
     return {};

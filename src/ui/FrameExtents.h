@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QMargins>
+#include <functional>
+#include <optional>
 
+class QObject;
 class QWidget;
 
 namespace Ui {
@@ -13,5 +16,16 @@ namespace Ui {
 // window manager says it answers that request, and waited for at most 200 ms.
 // Null off X11, without such a window manager or without an answer.
 QMargins RequestedFrameExtents(QWidget* window);
+
+// The frame extents the window manager has set on `window` (_NET_FRAME_EXTENTS),
+// in the window's own pixels; null while it has set none. Nullopt off X11 and
+// where the window manager does not say it keeps that property, so the caller
+// can fall back on Qt's own reckoning from the window tree. The property is what
+// the window manager frames by: the tree can be caught half built.
+std::optional<QMargins> ReportedFrameExtents(QWidget* window);
+
+// Calls `changed` each time the window manager sets the frame extents of
+// `window`, for as long as `owner` lives.
+void WatchFrameExtents(QWidget* window, QObject* owner, std::function<void()> changed);
 
 }  // namespace Ui

@@ -19,9 +19,10 @@ namespace {
 
 // The frame's extents as the window manager reports them; none before the window
 // is framed, and none without a window manager.
-QMargins ReportedMargins(const QWidget* window) {
+QMargins ReportedMargins(QWidget* window) {
     const QWindow* handle = window->windowHandle();
     if (handle == nullptr || !window->isVisible()) return {};
+    if (const std::optional<QMargins> reported = ReportedFrameExtents(window)) return *reported;
     return handle->frameMargins();
 }
 
@@ -32,7 +33,7 @@ QMargins ExpectedMargins(QWidget* window) {
     if (!own.isNull()) return own;
     const QMargins requested = RequestedFrameExtents(window);
     if (!requested.isNull()) return requested;
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
+    for (QWidget* other : QApplication::topLevelWidgets()) {
         const QMargins margins = ReportedMargins(other);
         if (!margins.isNull()) return margins;
     }
@@ -74,6 +75,8 @@ public:
         setObjectName(QStringLiteral("FramePlacer"));
         window->installEventFilter(this);
         if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
+        // The extents may be set after the last of those events.
+        WatchFrameExtents(window, this, [this] { Place(); });
     }
 
 protected:
@@ -85,10 +88,12 @@ protected:
 
 private:
     void Place() {
+        if (placed_) return;
         const QMargins margins = ReportedMargins(window_);
         if (margins.isNull()) return;
         const QRect client = ClientFor(window_, frame_, outerSize_, margins);
         if (client != window_->geometry()) window_->setGeometry(client);
+        placed_ = true;
         window_->removeEventFilter(this);
         if (QWindow* handle = window_->windowHandle()) handle->removeEventFilter(this);
         deleteLater();
@@ -97,6 +102,7 @@ private:
     QWidget* window_;
     QPoint frame_;
     std::optional<QSize> outerSize_;
+    bool placed_ = false;
 };
 
 }  // namespace
