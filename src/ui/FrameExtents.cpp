@@ -85,7 +85,8 @@ public:
         const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
         if (notify->window == window_ && notify->atom == extents_) {
             // Acted on once Qt is done with the event, not from inside its dispatch.
-            QMetaObject::invokeMethod(this, [this] { changed_(); }, Qt::QueuedConnection);
+            const auto call = [this] { changed_(); };
+            QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
         }
         return false;
     }
@@ -103,8 +104,8 @@ std::optional<QMargins> ReportedFrameExtents(QWidget* window) {
     if (connection == nullptr) return std::nullopt;
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     if (!Supported(connection, extents)) return std::nullopt;
-    return Margins(window, Cardinals(connection, static_cast<xcb_window_t>(window->winId()), extents,
-                                     XCB_ATOM_CARDINAL));
+    return Margins(window,
+                   Cardinals(connection, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL));
 }
 
 void WatchFrameExtents(QWidget* window, QObject* owner, std::function<void()> changed) {
