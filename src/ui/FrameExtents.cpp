@@ -136,8 +136,8 @@ QMargins RequestedFrameExtents(QWidget* window) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 200) {
-        const QMargins margins = Margins(window, Cardinals(connection, id, extents, XCB_ATOM_CARDINAL));
-        if (!margins.isNull()) return margins;
+        const std::vector<uint32_t> values = Cardinals(connection, id, extents, XCB_ATOM_CARDINAL);
+        if (values.size() == 4) return Margins(window, values);
         QThread::usleep(1000);
     }
     return {};
