@@ -181,8 +181,4 @@ void CDivI(TComplex& z) {
     z.Re = t;
 }
 
-Extended CAbs(TComplex z) { return Hypot(z.Re, z.Im); }
-
-Extended CArg(TComplex z) { return ArcTan2(z.Re, z.Im); }
-
 }  // namespace ComplexMath

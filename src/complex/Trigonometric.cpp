@@ -1,5 +1,4 @@
-// The six direct trigonometric and hyperbolic functions as closed formulas, and
-// their six inverses as chains of logarithms and square roots.
+// The six direct trigonometric and hyperbolic functions.
 #include <cmath>
 
 #include "complex/ComplexMath.h"
@@ -97,52 +96,4 @@ void CTanh(TComplex& z) {
     z.Re = Div(Sinh(x2), d);
     z.Im = Div(Sin(y2), d);
 }
-
-void CArcSin(TComplex& z) {
-    TComplex u = z;
-    CMulI(u);
-    CSqr(z);
-    CNeg(z);
-    z.Re = Add(z.Re, 1);
-    CSqrt(z);
-    CAdd(z, u);
-    CLn(z);
-    CDivI(z);
-}
-
-void CArcCos(TComplex& z) {
-    CArcSin(z);
-    CNeg(z);
-    CAdd(z, TComplex{HalfPiExt, 0});
-}
-
-void CArcCosh(TComplex& z) {
-    CArcCos(z);
-    CDivI(z);
-    if (!(z.Re >= 0)) CNeg(z);
-}
-
-void CArcSinh(TComplex& z) {
-    CMulI(z);
-    CArcSin(z);
-    CDivI(z);
-}
-
-void CArcTan(TComplex& z) {
-    const Extended x = z.Re, y = z.Im;
-    TComplex p{Sub(1, y), x};
-    const TComplex q{Add(y, 1), Neg(x)};
-    CDiv(p, q);
-    CLn(p);
-    CDivI(p);
-    z.Re = Div(p.Re, 2);
-    z.Im = Div(p.Im, 2);
-}
-
-void CArcTanh(TComplex& z) {
-    CMulI(z);
-    CArcTan(z);
-    CDivI(z);
-}
-
 }  // namespace ComplexMath

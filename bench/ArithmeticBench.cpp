@@ -1,0 +1,1 @@
+// Correctly rounded products and quotients beside std::complex<long double>.

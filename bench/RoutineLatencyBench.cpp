@@ -1,0 +1,1 @@
+// Per-call latency of every routine over the operand regions.

@@ -1,0 +1,90 @@
+#include "complex/CorrectRounding.h"
+
+#include "complex/ExtendedMpfr.h"
+
+namespace ComplexMath {
+
+namespace {
+
+// Past this working precision an undecided part is taken as the evaluator's
+// fallback gives it; without one the loop goes on to the last precision below.
+constexpr mpfr_prec_t kFallbackPrecision = 4096;
+constexpr mpfr_prec_t kLastPrecision = 1 << 16;
+
+// Whether the approximation settles the part's rounding to nearest at 64 bits and
+// the sign of that rounding's error, which a subnormal part needs for its second,
+// shorter rounding: rounding towards zero at 65 bits must be decided (MPFR's own
+// test for a value that is not exactly representable).
+bool Settled(const PartApproximation& a, mpfr_prec_t precision) {
+    if (a.exact) return true;
+    if (mpfr_nan_p(a.value) || mpfr_zero_p(a.value)) return false;
+    if (mpfr_inf_p(a.value)) return true;
+    // |value - part| <= 2^(loss - precision) |part| < 2^(EXP(value) + 1 + loss - precision).
+    const mpfr_exp_t err = precision - a.loss - 1;
+    if (err <= 66) return false;
+    return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDZ, 65) != 0;
+}
+
+Extended Finished(const PartApproximation& a) {
+    if (mpfr_nan_p(a.value)) RaiseInvalidOperation();
+    Big r(kExtendedPrecision);
+    const int ternary = mpfr_set(r, a.value, MPFR_RNDN);
+    return RoundedToFormat(r, ternary);
+}
+
+}  // namespace
+
+WideRange::WideRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+}
+
+WideRange::~WideRange() {
+    mpfr_set_emin(emin_);
+    mpfr_set_emax(emax_);
+}
+
+Big::Big(mpfr_prec_t precision, Extended x) {
+    mpfr_init2(v_, precision);
+    ToMpfr(v_, x);
+}
+
+Extended RoundedToFormat(mpfr_srcptr x) {
+    const WideRange range;
+    Big r(kExtendedPrecision);
+    const int ternary = mpfr_set(r, x, MPFR_RNDN);
+    return RoundedToFormat(r, ternary);
+}
+
+Extended RoundedToFormat(mpfr_srcptr x, int ternary) {
+    const Extended r = FromMpfr(x, ternary);
+    if (!IsFinite(r)) {
+        if (IsNaN(r)) RaiseInvalidOperation();
+        RaiseOverflow();
+    }
+    return r;
+}
+
+TComplex RoundedParts(const ComplexEvaluator& evaluate, const ComplexFallback& fallback, mpfr_prec_t precision) {
+    const WideRange range;
+    for (;; precision *= 2) {
+        Big re(precision), im(precision);
+        PartApproximation a{re.get()}, b{im.get()};
+        evaluate(precision, a, b);
+        const bool last = precision >= kLastPrecision;
+        if ((Settled(a, precision) && Settled(b, precision)) || last) return {Finished(a), Finished(b)};
+        if (fallback && precision >= kFallbackPrecision) return fallback();
+    }
+}
+
+Extended RoundedPart(const RealEvaluator& evaluate, mpfr_prec_t precision) {
+    const WideRange range;
+    for (;; precision *= 2) {
+        Big v(precision);
+        PartApproximation a{v.get()};
+        evaluate(precision, a);
+        if (Settled(a, precision) || precision >= kLastPrecision) return Finished(a);
+    }
+}
+
+}  // namespace ComplexMath
