@@ -11,10 +11,12 @@ namespace {
 constexpr mpfr_prec_t kFallbackPrecision = 4096;
 constexpr mpfr_prec_t kLastPrecision = 1 << 16;
 
-// Whether the approximation settles the part's rounding to nearest at 64 bits and
-// the sign of that rounding's error, which a subnormal part needs for its second,
-// shorter rounding: rounding towards zero at 65 bits must be decided (MPFR's own
-// test for a value that is not exactly representable).
+// Whether the approximation settles the part's rounding to nearest at 64 bits.
+// A part at or below the normal range also needs the sign of that rounding's
+// error, for its second, shorter rounding to the subnormal grid: there rounding
+// towards zero at 65 bits must be decided (MPFR's own test for a value that is
+// not exactly representable). Elsewhere the sign is never used: beyond the range
+// the 64-bit rounding alone says whether the part overflows.
 bool Settled(const PartApproximation& a, mpfr_prec_t precision) {
     if (a.exact) return true;
     if (mpfr_nan_p(a.value) || mpfr_zero_p(a.value)) return false;
@@ -22,6 +24,10 @@ bool Settled(const PartApproximation& a, mpfr_prec_t precision) {
     // |value - part| <= 2^(loss - precision) |part| < 2^(EXP(value) + 1 + loss - precision).
     const mpfr_exp_t err = precision - a.loss - 1;
     if (err <= 66) return false;
+    constexpr mpfr_exp_t kLeastNormalExponent = -16381;  // 2^-16382 in MPFR's [0.5, 1) convention
+    if (mpfr_get_exp(a.value) > kLeastNormalExponent + 1) {
+        return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDN, 64) != 0;
+    }
     return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDZ, 65) != 0;
 }
 

@@ -1,99 +1,152 @@
-// The six direct trigonometric and hyperbolic functions.
+// The six direct trigonometric and hyperbolic functions, each part correctly
+// rounded. Every part is a product of a circular function of one part of z and a
+// hyperbolic function of the other (the tangents a quotient of such products
+// over a sum of squares), so no formula cancels: a relative error bound per part
+// is the count of its roundings.
 #include <cmath>
 
 #include "complex/ComplexMath.h"
+#include "complex/CorrectRounding.h"
+#include "complex/ExtendedMpfr.h"
 
 namespace ComplexMath {
 
-void CSin(TComplex& z) {
-    const Extended x = z.Re, y = z.Im;
-    const Extended sx = Sin(x);
-    const Extended t = Mul(sx, Cosh(y));
-    const Extended cx = Cos(x);
-    z.Im = Mul(cx, Sinh(y));
-    z.Re = t;
-}
-
-void CCos(TComplex& z) {
-    const Extended x = z.Re, y = z.Im;
-    const Extended cx = Cos(x);
-    const Extended t = Mul(cx, Cosh(y));
-    const Extended sx = Neg(Sin(x));
-    z.Im = Mul(sx, Sinh(y));
-    z.Re = t;
-}
-
-void CSinh(TComplex& z) {
-    const Extended x = z.Re, y = z.Im;
-    const Extended shx = Sinh(x);
-    const Extended t = Mul(shx, Cos(y));
-    const Extended chx = Cosh(x);
-    z.Im = Mul(chx, Sin(y));
-    z.Re = t;
-}
-
-void CCosh(TComplex& z) {
-    const Extended x = z.Re, y = z.Im;
-    const Extended chx = Cosh(x);
-    const Extended t = Mul(chx, Cos(y));
-    const Extended shx = Sinh(x);
-    z.Im = Mul(shx, Sin(y));
-    z.Re = t;
-}
-
 namespace {
 
-// Cosh of the doubled part, or false where it lies beyond the range: the
-// tangent is then at its limit (see TangentTail).
-bool CoshOfDouble(Extended v, Extended& v2, Extended& c) {
-    try {
-        v2 = Mul(v, 2);
-        c = Cosh(v2);
-        return true;
-    } catch (const Overflow&) {
-        return false;
+// Beyond this magnitude of the hyperbolic argument cosh and sinh exceed 2^(2^40),
+// while no circular factor of an extended argument comes anywhere near
+// 2^(-2^40) unless it is an exact zero: a part with such a factor overflows.
+constexpr Extended kHugeHyperbolic = ExactValue(1, 40);
+
+// sin c, cos c, sinh h and cosh h at the working precision, each correctly
+// rounded (a relative error of at most 2^-p), with whether it is exact.
+struct Factors {
+    Big s, c, sh, ch;
+    bool sExact, cExact, shExact, chExact;
+
+    Factors(mpfr_prec_t p, Extended circular, Extended hyperbolic) : s(p), c(p), sh(p), ch(p) {
+        const Big u(kExtendedPrecision, circular), v(kExtendedPrecision, hyperbolic);
+        // Each call returns 0 for an exact result, else a sum of two codes.
+        const int t = mpfr_sin_cos(s, c, u, MPFR_RNDN);
+        sExact = (t & 3) == 0;
+        cExact = (t >> 2) == 0;
+        // Apart, not mpfr_sinh_cosh, which takes milliseconds for tiny arguments.
+        shExact = mpfr_sinh(sh, v, MPFR_RNDN) == 0;
+        chExact = mpfr_cosh(ch, v, MPFR_RNDN) == 0;
     }
+};
+
+bool ExactZero(mpfr_srcptr x, bool exact) { return exact && mpfr_zero_p(x); }
+
+// part := ±a·b: three roundings in all, so within 2^(2 - p) of the true product.
+void Product(PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcptr b, bool bExact, bool negate = false) {
+    if (ExactZero(a, aExact) || ExactZero(b, bExact)) {
+        mpfr_set_zero(part.value, 1);
+        part.exact = true;
+        return;
+    }
+    const int t = mpfr_mul(part.value, a, b, MPFR_RNDN);
+    if (negate) mpfr_neg(part.value, part.value, MPFR_RNDN);
+    part.exact = aExact && bExact && t == 0;
+    part.loss = 3;
 }
 
-// At the limit one part of the tangent is ±1 to the last bit and the other is
-// sin(2u) / cosh(2v) = 2 sin(2u) e^(-2|v|), far below the normal range. It is
-// formed as (2 sin(2u) e^(-|v|)) e^(-|v|), so it fades through the subnormals
-// with its sign instead of dropping to zero at once.
-Extended TangentTail(Extended sinOfDouble, Extended v) {
-    const Extended h = SafeExp(-FAbs(v));
-    return Mul(Mul(2 * sinOfDouble, h), h);
+void RaiseIfHuge(Extended hyperbolic) {
+    if (!(FAbs(hyperbolic) < kHugeHyperbolic)) RaiseOverflow();
 }
+
+// The tangent's two quotients over d = cos² c + sinh² h, a sum of squares:
+// (sin c·cos c) / d and (sinh h·cosh h) / d, each within 2^(4 - p) of the truth
+// (the numerator's three roundings, the divisor's four, the quotient's one).
+// d is never 0: cos c vanishes at no extended c.
+void TangentParts(mpfr_prec_t p, Extended circular, Extended hyperbolic, PartApproximation& circ,
+                  PartApproximation& hyp) {
+    const Factors f(p, circular, hyperbolic);
+    Big c2(p), sh2(p), d(p), num(p);
+    mpfr_sqr(c2, f.c, MPFR_RNDN);
+    mpfr_sqr(sh2, f.sh, MPFR_RNDN);
+    mpfr_add(d, c2, sh2, MPFR_RNDN);
+    const auto quotient = [&](PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcptr b, bool bExact) {
+        if (ExactZero(a, aExact) || ExactZero(b, bExact)) {
+            mpfr_set_zero(part.value, 1);
+            part.exact = true;
+            return;
+        }
+        mpfr_mul(num, a, b, MPFR_RNDN);
+        mpfr_div(part.value, num, d, MPFR_RNDN);
+        part.loss = 5;
+    };
+    quotient(circ, f.s, f.sExact, f.c, f.cExact);
+    quotient(hyp, f.sh, f.shExact, f.ch, f.chExact);
+}
+
+// Far out the tangent's hyperbolic part is ±1 to far below its last bit and the
+// other part below half the least subnormal (at most 2/e^(2^41)): both round the
+// same as the true values.
+TComplex TangentLimit(Extended hyperbolic) { return {0, hyperbolic > 0 ? Extended(1) : Extended(-1)}; }
 
 }  // namespace
 
+void CSin(TComplex& z) {
+    const TComplex u = UnsignedZeros(z);
+    RaiseIfHuge(u.Im);
+    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
+        const Factors f(p, u.Re, u.Im);
+        Product(re, f.s, f.sExact, f.ch, f.chExact);
+        Product(im, f.c, f.cExact, f.sh, f.shExact);
+    });
+}
+
+void CCos(TComplex& z) {
+    const TComplex u = UnsignedZeros(z);
+    RaiseIfHuge(u.Im);
+    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
+        const Factors f(p, u.Re, u.Im);
+        Product(re, f.c, f.cExact, f.ch, f.chExact);
+        Product(im, f.s, f.sExact, f.sh, f.shExact, true);
+    });
+}
+
+void CSinh(TComplex& z) {
+    const TComplex u = UnsignedZeros(z);
+    RaiseIfHuge(u.Re);
+    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
+        const Factors f(p, u.Im, u.Re);
+        Product(re, f.sh, f.shExact, f.c, f.cExact);
+        Product(im, f.ch, f.chExact, f.s, f.sExact);
+    });
+}
+
+void CCosh(TComplex& z) {
+    const TComplex u = UnsignedZeros(z);
+    RaiseIfHuge(u.Re);
+    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
+        const Factors f(p, u.Im, u.Re);
+        Product(re, f.ch, f.chExact, f.c, f.cExact);
+        Product(im, f.sh, f.shExact, f.s, f.sExact);
+    });
+}
+
 void CTan(TComplex& z) {
-    const Extended x = z.Re, y = z.Im;
-    const Extended x2 = Mul(x, 2);
-    const Extended a = Cos(x2);
-    Extended y2 = 0, ch = 0;
-    if (!CoshOfDouble(y, y2, ch)) {
-        z.Re = TangentTail(Sin(x2), y);
-        z.Im = Sign(y);
+    const TComplex u = UnsignedZeros(z);
+    if (!(FAbs(u.Im) < kHugeHyperbolic)) {
+        const TComplex limit = TangentLimit(u.Im);
+        z = limit;
         return;
     }
-    const Extended d = Add(ch, a);
-    z.Re = Div(Sin(x2), d);
-    z.Im = Div(Sinh(y2), d);
+    z = RoundedParts(
+        [&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) { TangentParts(p, u.Re, u.Im, re, im); });
 }
 
 void CTanh(TComplex& z) {
-    const Extended x = z.Re, y = z.Im;
-    Extended x2 = 0, a = 0;
-    const bool inRange = CoshOfDouble(x, x2, a);
-    const Extended y2 = Mul(y, 2);
-    const Extended c = Cos(y2);
-    if (!inRange) {
-        z.Re = Sign(x);
-        z.Im = TangentTail(Sin(y2), x);
+    const TComplex u = UnsignedZeros(z);
+    if (!(FAbs(u.Re) < kHugeHyperbolic)) {
+        const TComplex limit = TangentLimit(u.Re);
+        z = {limit.Im, limit.Re};
         return;
     }
-    const Extended d = Add(c, a);
-    z.Re = Div(Sinh(x2), d);
-    z.Im = Div(Sin(y2), d);
+    z = RoundedParts(
+        [&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) { TangentParts(p, u.Im, u.Re, im, re); });
 }
+
 }  // namespace ComplexMath
