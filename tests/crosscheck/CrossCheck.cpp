@@ -3,11 +3,14 @@
 // parts a fault leaves written included, and both text conversions. Builds for
 // different processors or extended types must write identical files.
 //
-//   crosscheck FILE [COUNT]     COUNT operations per routine (default 100000)
+//   crosscheck FILE [COUNT]     COUNT operations per routine (default 100000; a tenth
+//                               of it for the transcendental complex routines)
 //
 // The file holds one record per operation; FILE.digests names each routine with
 // a digest of its records and its faults, so a difference can be traced to its
 // routine.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +169,9 @@ using Real = Extended (*)(Extended);
 struct Routine {
     std::string name;
     std::function<void(Operands&, Record&)> one;
+    // The correctly rounded transcendental routines cost microseconds a call,
+    // hundreds under emulation: they run on a tenth of the count.
+    long share = 1;
 };
 
 void ComplexResult(Record& out, unsigned char status, const TComplex& z) {
@@ -209,34 +215,39 @@ Routine OfRealPair(const char* name, Extended (*f)(Extended, Extended)) {
             }};
 }
 
+Routine Transcendental(Routine r) {
+    r.share = 10;
+    return r;
+}
+
 std::vector<Routine> Routines() {
     std::vector<Routine> all = {
         OfBinary("CAdd", CAdd),
         OfBinary("CSub", CSub),
         OfBinary("CMul", CMul),
         OfBinary("CDiv", CDiv),
-        OfBinary("CPower", CPower),
+        Transcendental(OfBinary("CPower", CPower)),
         OfUnary("CInv", CInv),
         OfUnary("CSqr", CSqr),
         OfUnary("CNeg", CNeg),
         OfUnary("CConj", CConj),
         OfUnary("CMulI", CMulI),
         OfUnary("CDivI", CDivI),
-        OfUnary("CExp", CExp),
-        OfUnary("CLn", CLn),
+        Transcendental(OfUnary("CExp", CExp)),
+        Transcendental(OfUnary("CLn", CLn)),
         OfUnary("CSqrt", CSqrt),
-        OfUnary("CSin", CSin),
-        OfUnary("CCos", CCos),
-        OfUnary("CTan", CTan),
-        OfUnary("CSinh", CSinh),
-        OfUnary("CCosh", CCosh),
-        OfUnary("CTanh", CTanh),
-        OfUnary("CArcSin", CArcSin),
-        OfUnary("CArcCos", CArcCos),
-        OfUnary("CArcTan", CArcTan),
-        OfUnary("CArcSinh", CArcSinh),
-        OfUnary("CArcCosh", CArcCosh),
-        OfUnary("CArcTanh", CArcTanh),
+        Transcendental(OfUnary("CSin", CSin)),
+        Transcendental(OfUnary("CCos", CCos)),
+        Transcendental(OfUnary("CTan", CTan)),
+        Transcendental(OfUnary("CSinh", CSinh)),
+        Transcendental(OfUnary("CCosh", CCosh)),
+        Transcendental(OfUnary("CTanh", CTanh)),
+        Transcendental(OfUnary("CArcSin", CArcSin)),
+        Transcendental(OfUnary("CArcCos", CArcCos)),
+        Transcendental(OfUnary("CArcTan", CArcTan)),
+        Transcendental(OfUnary("CArcSinh", CArcSinh)),
+        Transcendental(OfUnary("CArcCosh", CArcCosh)),
+        Transcendental(OfUnary("CArcTanh", CArcTanh)),
         OfReal("Sqrt", Sqrt),
         OfReal("Sin", Sin),
         OfReal("Cos", Cos),
@@ -320,7 +331,12 @@ int main(int argc, char** argv) {
     for (const Routine& routine : Routines()) {
         Operands in(seed++);
         Record out;
-        for (long i = 0; i < count; ++i) routine.one(in, out);
+        const auto start = std::chrono::steady_clock::now();
+        const long n = std::max(1L, count / routine.share);
+        for (long i = 0; i < n; ++i) routine.one(in, out);
+        // The time goes to stderr only: it differs between builds, the files may not.
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::fprintf(stderr, "%-13s %8.2f s\n", routine.name.c_str(), took.count());
         if (std::fwrite(out.Bytes().data(), 1, out.Bytes().size(), file) != out.Bytes().size()) {
             std::perror(argv[1]);
             return 1;
@@ -328,7 +344,7 @@ int main(int argc, char** argv) {
         std::fprintf(digests,
                      "%-13s %ld operations (faults: %ld invalid, %ld division by zero, %ld overflow; %ld texts refused)"
                      ", digest %016llx\n",
-                     routine.name.c_str(), count, out.Count(kInvalid), out.Count(kDivisionByZero), out.Count(kOverflow),
+                     routine.name.c_str(), n, out.Count(kInvalid), out.Count(kDivisionByZero), out.Count(kOverflow),
                      out.Count(kNotANumber), static_cast<unsigned long long>(out.Digest()));
     }
     const bool closed = std::fclose(file) == 0;
