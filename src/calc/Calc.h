@@ -202,7 +202,7 @@ private:
     void TrappedFunctionKey(void (*routine)(TComplex&), bool clearAll);
     void UpdateMemoryKey(Extended sum);
     Extended SumOfModuli() const;
-    void ShowAngle(ControlId field, Extended radians);
+    void ShowAngle(ControlId field, const TComplex& z);
 
     TView& view_;
     TForm2& setup_;

@@ -158,16 +158,16 @@ void TForm1::Button27Click() {
     SetFieldText(ControlId::Edit1, NumberToText(CAbs(z), 15));
 }
 
-// The arg field in the selected angle unit: degrees are (angle * 180) / PiExt.
-void TForm1::ShowAngle(ControlId field, Extended radians) {
-    const Extended angle = State(ControlId::RadioButton1).checked ? radians : Div(Mul(radians, 180), PiExt);
-    SetFieldText(field, NumberToText(angle, 15));
+// The argument of z in the selected angle unit, correctly rounded: in degrees
+// straight from z, so arg i is exactly 90.
+void TForm1::ShowAngle(ControlId field, const TComplex& z) {
+    SetFieldText(field, NumberToText(State(ControlId::RadioButton1).checked ? CArg(z) : CArgDegrees(z), 15));
 }
 
 void TForm1::Button28Click() {
     TComplex z{0, 0};
     ReadOperand(z);
-    ShowAngle(ControlId::Edit4, CArg(z));
+    ShowAngle(ControlId::Edit4, z);
 }
 
 }  // namespace Calc

@@ -8,14 +8,14 @@ namespace Calc {
 using namespace ComplexMath;
 
 void TForm1::RadioButton1Click() {
-    // The text as a 64-bit double, then (PiExt * t) / 180 in extended.
+    // The text as a 64-bit double, then π·t/180 correctly rounded.
     const Extended t = ToDouble(TextToNumber(Text(ControlId::Edit4)));
-    SetFieldText(ControlId::Edit4, NumberToText(Div(Mul(PiExt, t), 180), 15));
+    SetFieldText(ControlId::Edit4, NumberToText(DegreesToRadians(t), 15));
 }
 
 void TForm1::RadioButton2Click() {
     const Extended t = ToDouble(TextToNumber(Text(ControlId::Edit4)));
-    SetFieldText(ControlId::Edit4, NumberToText(Div(Mul(t, 180), PiExt), 15));
+    SetFieldText(ControlId::Edit4, NumberToText(RadiansToDegrees(t), 15));
 }
 
 void TForm1::Button11Click() {
@@ -29,10 +29,9 @@ void TForm1::Button11Click() {
         ClearAll();
         return;
     }
-    if (State(ControlId::RadioButton2).checked) a = Div(Mul(a, PiExt), 180);
-    TComplex z{0, 0};
-    z.Re = Mul(Cos(a), Abs(r));
-    z.Im = Mul(Sin(a), Abs(r));
+    // Each part |r|·cos a, |r|·sin a rounded once; degrees are reduced exactly, so
+    // 2 at 90° is 2i.
+    const TComplex z = State(ControlId::RadioButton2).checked ? CPolarDegrees(r, a) : CPolar(r, a);
     ShowResult(z, 15, 3);
 }
 
@@ -44,7 +43,7 @@ void TForm1::Button12Click() {
         ClearEntry();
         return;
     }
-    ShowAngle(ControlId::Edit4, CArg(z));
+    ShowAngle(ControlId::Edit4, z);
 }
 
 void TForm1::Button6Click() {

@@ -138,7 +138,7 @@ Extended CArg(TComplex z);  // argument, real part first
 void CExp(TComplex& z);
 void CLn(TComplex& z);                        // principal value
 void CSqrt(TComplex& z);                      // principal square root
-void CPower(TComplex& z, const TComplex& w);  // e^(w ln z); w must be another object
+void CPower(TComplex& z, const TComplex& w);  // e^(w ln z); w may be the very object z
 
 void CSin(TComplex& z);
 void CCos(TComplex& z);
@@ -152,5 +152,15 @@ void CArcTan(TComplex& z);
 void CArcSinh(TComplex& z);
 void CArcCosh(TComplex& z);
 void CArcTanh(TComplex& z);
+
+// ---------------------------------------------------------------- polar form and angle units
+
+// Each result (each part) is the true value rounded once to nearest; none faults
+// except a result beyond the range.
+TComplex CPolar(Extended r, Extended angle);           // |r|·(cos angle + i·sin angle)
+TComplex CPolarDegrees(Extended r, Extended degrees);  // the same, the angle in degrees
+Extended CArgDegrees(TComplex z);                      // the argument in degrees, in (-180, 180]
+Extended DegreesToRadians(Extended degrees);           // π·t/180
+Extended RadiansToDegrees(Extended radians);           // 180·t/π
 
 }  // namespace ComplexMath

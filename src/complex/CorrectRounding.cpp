@@ -1,6 +1,7 @@
 #include "complex/CorrectRounding.h"
 
 #include "complex/ExtendedMpfr.h"
+#include "complex/SubnormalGrid.h"
 
 namespace ComplexMath {
 
@@ -12,12 +13,14 @@ constexpr mpfr_prec_t kFallbackPrecision = 4096;
 constexpr mpfr_prec_t kLastPrecision = 1 << 16;
 
 // Whether the approximation settles the part's rounding to nearest at 64 bits.
-// A part at or below the normal range also needs the sign of that rounding's
-// error, for its second, shorter rounding to the subnormal grid: there rounding
-// towards zero at 65 bits must be decided (MPFR's own test for a value that is
-// not exactly representable). Elsewhere the sign is never used: beyond the range
-// the 64-bit rounding alone says whether the part overflows.
-bool Settled(const PartApproximation& a, mpfr_prec_t precision) {
+// A part at the foot of the normal range or below is settled on the format's grid
+// there, where it is replaced by its rounding; failing that, the sign of its
+// 64-bit rounding error must be decided (rounding towards zero at 65 bits, MPFR's
+// own test for a value that is not exactly representable), for the second,
+// shorter rounding to the subnormal grid. Elsewhere the sign is never used:
+// beyond the range the 64-bit rounding alone says whether the part overflows.
+bool Settled(PartApproximation& a, mpfr_prec_t precision) {
+    SettleOnSubnormalGrid(a, precision);
     if (a.exact) return true;
     if (mpfr_nan_p(a.value) || mpfr_zero_p(a.value)) return false;
     if (mpfr_inf_p(a.value)) return true;
@@ -69,6 +72,18 @@ Extended RoundedToFormat(mpfr_srcptr x, int ternary) {
         RaiseOverflow();
     }
     return r;
+}
+
+void ProductPart(PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcptr b, bool bExact, bool negate) {
+    if ((aExact && mpfr_zero_p(a)) || (bExact && mpfr_zero_p(b))) {
+        mpfr_set_zero(part.value, 1);
+        part.exact = true;
+        return;
+    }
+    const int t = mpfr_mul(part.value, a, b, MPFR_RNDN);
+    if (negate) mpfr_neg(part.value, part.value, MPFR_RNDN);
+    part.exact = aExact && bExact && t == 0;
+    part.loss = 2;
 }
 
 TComplex RoundedParts(const ComplexEvaluator& evaluate, const ComplexFallback& fallback, mpfr_prec_t precision) {

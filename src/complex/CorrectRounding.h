@@ -71,6 +71,11 @@ TComplex RoundedParts(const ComplexEvaluator& evaluate, const ComplexFallback& f
                       mpfr_prec_t precision = 128);
 Extended RoundedPart(const RealEvaluator& evaluate, mpfr_prec_t precision = 128);
 
+// part := ±a·b for factors each exact or within 2^-p of its value: three
+// roundings, so within 2^(2 - p) of the true product; exactly 0 where a factor is
+// an exact zero, and exact where both factors and the product are.
+void ProductPart(PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcptr b, bool bExact, bool negate = false);
+
 // An MPFR value (exact, or rounded with the given ternary sign) rounded once to
 // the format; Overflow where it lies beyond the range.
 Extended RoundedToFormat(mpfr_srcptr x);

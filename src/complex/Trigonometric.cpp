@@ -38,19 +38,6 @@ struct Factors {
 
 bool ExactZero(mpfr_srcptr x, bool exact) { return exact && mpfr_zero_p(x); }
 
-// part := ±a·b: three roundings in all, so within 2^(2 - p) of the true product.
-void Product(PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcptr b, bool bExact, bool negate = false) {
-    if (ExactZero(a, aExact) || ExactZero(b, bExact)) {
-        mpfr_set_zero(part.value, 1);
-        part.exact = true;
-        return;
-    }
-    const int t = mpfr_mul(part.value, a, b, MPFR_RNDN);
-    if (negate) mpfr_neg(part.value, part.value, MPFR_RNDN);
-    part.exact = aExact && bExact && t == 0;
-    part.loss = 3;
-}
-
 void RaiseIfHuge(Extended hyperbolic) {
     if (!(FAbs(hyperbolic) < kHugeHyperbolic)) RaiseOverflow();
 }
@@ -92,8 +79,8 @@ void CSin(TComplex& z) {
     RaiseIfHuge(u.Im);
     z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
         const Factors f(p, u.Re, u.Im);
-        Product(re, f.s, f.sExact, f.ch, f.chExact);
-        Product(im, f.c, f.cExact, f.sh, f.shExact);
+        ProductPart(re, f.s, f.sExact, f.ch, f.chExact);
+        ProductPart(im, f.c, f.cExact, f.sh, f.shExact);
     });
 }
 
@@ -102,8 +89,8 @@ void CCos(TComplex& z) {
     RaiseIfHuge(u.Im);
     z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
         const Factors f(p, u.Re, u.Im);
-        Product(re, f.c, f.cExact, f.ch, f.chExact);
-        Product(im, f.s, f.sExact, f.sh, f.shExact, true);
+        ProductPart(re, f.c, f.cExact, f.ch, f.chExact);
+        ProductPart(im, f.s, f.sExact, f.sh, f.shExact, true);
     });
 }
 
@@ -112,8 +99,8 @@ void CSinh(TComplex& z) {
     RaiseIfHuge(u.Re);
     z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
         const Factors f(p, u.Im, u.Re);
-        Product(re, f.sh, f.shExact, f.c, f.cExact);
-        Product(im, f.ch, f.chExact, f.s, f.sExact);
+        ProductPart(re, f.sh, f.shExact, f.c, f.cExact);
+        ProductPart(im, f.ch, f.chExact, f.s, f.sExact);
     });
 }
 
@@ -122,8 +109,8 @@ void CCosh(TComplex& z) {
     RaiseIfHuge(u.Re);
     z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
         const Factors f(p, u.Im, u.Re);
-        Product(re, f.ch, f.chExact, f.c, f.cExact);
-        Product(im, f.sh, f.shExact, f.s, f.sExact);
+        ProductPart(re, f.ch, f.chExact, f.c, f.cExact);
+        ProductPart(im, f.sh, f.shExact, f.s, f.sExact);
     });
 }
 

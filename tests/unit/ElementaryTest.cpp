@@ -1,182 +1,585 @@
-#include <cfloat>
+// The exponential, logarithm, square root and power, and the modulus and the
+// argument, against their true values: MPC or MPFR at 256 bits, each part rounded
+// once to the format. Zeros compare equal whatever their sign.
+#include <mpc.h>
+
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Complex.h"
 #include "Faults.h"
+#include "TrueValue.h"
 #include "complex/ComplexMath.h"
+#include "complex/ExtendedMpfr.h"
 
 using namespace ComplexMath;
 using TestSupport::Fault;
-using TestSupport::Near;
-using TestSupport::NearComplex;
 using TestSupport::Raises;
-using TestSupport::SameBits;
 using TestSupport::SameComplex;
-using TestSupport::WithinUlps;
+using TestSupport::SameValue;
+using TestSupport::SameValues;
+using TestSupport::TrueComplex;
 
 namespace {
 
-struct ComplexRow {
+constexpr mpfr_prec_t kTruthBits = 256;
+
+// ---------------------------------------------------------------- true values
+
+// An operand as the routines take it: a zero part is +0.
+TComplex UnsignedZeros(TComplex z) { return {z.Re == 0 ? Extended(0) : z.Re, z.Im == 0 ? Extended(0) : z.Im}; }
+
+void Load(mpc_ptr a, TComplex z) {
+    const TComplex u = UnsignedZeros(z);
+    ToMpfr(mpc_realref(a), u.Re);
+    ToMpfr(mpc_imagref(a), u.Im);
+}
+
+TrueComplex Truth(mpc_srcptr r) {
+    return {TestSupport::RoundedToFormat(mpc_realref(r)), TestSupport::RoundedToFormat(mpc_imagref(r))};
+}
+
+using MpcUnary = int (*)(mpc_ptr, mpc_srcptr, mpc_rnd_t);
+
+TrueComplex TrueUnary(MpcUnary f, TComplex z) {
+    mpc_t a, r;
+    mpc_init2(a, 64);
+    mpc_init2(r, kTruthBits);
+    Load(a, z);
+    f(r, a, MPC_RNDNN);
+    const TrueComplex v = Truth(r);
+    mpc_clear(a);
+    mpc_clear(r);
+    return v;
+}
+
+TrueComplex TruePower(TComplex z, TComplex w) {
+    mpc_t a, b, r;
+    mpc_init2(a, 64);
+    mpc_init2(b, 64);
+    mpc_init2(r, kTruthBits);
+    Load(a, z);
+    Load(b, w);
+    mpc_pow(r, a, b, MPC_RNDNN);
+    const TrueComplex v = Truth(r);
+    mpc_clear(a);
+    mpc_clear(b);
+    mpc_clear(r);
+    return v;
+}
+
+// |z| or arg z as a one-part value (the imaginary part 0).
+TrueComplex TrueReal(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t), TComplex z, bool argument) {
+    const TComplex u = UnsignedZeros(z);
+    mpfr_t x, y, r;
+    mpfr_inits2(64, x, y, static_cast<mpfr_ptr>(nullptr));
+    mpfr_init2(r, kTruthBits);
+    ToMpfr(x, u.Re);
+    ToMpfr(y, u.Im);
+    if (argument)
+        f(r, y, x, MPFR_RNDN);
+    else
+        f(r, x, y, MPFR_RNDN);
+    const TrueComplex v{TestSupport::RoundedToFormat(r), Extended(0)};
+    mpfr_clears(x, y, r, static_cast<mpfr_ptr>(nullptr));
+    return v;
+}
+
+// ---------------------------------------------------------------- the routines under one shape
+
+struct Routine {
     const char* name;
-    TComplex z, expected;
+    std::function<void(TComplex&, TComplex)> apply;  // the second operand only for the power
+    std::function<TrueComplex(TComplex, TComplex)> truth;
 };
 
-TEST(CSqrt, PrincipalRoots) {
-    const ComplexRow rows[] = {
-        {"-4", {-4, 0}, {0, 2}},
-        {"-4 with -0", {-4, -0.0L}, {0, 2}},
-        {"4", {4, 0}, {2, 0}},
-        {"0", {0, 0}, {0, 0}},
-        {"3+4i", {3, 4}, {2, 1}},
-        {"3-4i", {3, -4}, {2, -1}},
-        {"-3+4i", {-3, 4}, {1, 2}},
-        {"-3-4i", {-3, -4}, {1, -2}},
-        {"2i", {0, 2}, {1, 1}},
-        {"4 with -0", {4, -0.0L}, {2, 0}},
-        // Beside a real part of magnitude 1, Im = 1e-30 leaves the modulus at 1 exactly:
-        // the part that should be about 5e-31 comes out as a zero (with the sign of Im
-        // for the imaginary part).
-        {"-1 + tiny i", {-1, 1e-30L}, {0, 1}},
-        {"-1 - tiny i", {-1, -1e-30L}, {0, -1}},
-        {"1 + tiny i", {1, 1e-30L}, {1, 0}},
-        {"1 - tiny i", {1, -1e-30L}, {1, -0.0L}},
-    };
-    for (const ComplexRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        TComplex z = row.z;
-        CSqrt(z);
-        EXPECT_TRUE(SameComplex(row.expected, z));
+const Routine kExp{"exp", [](TComplex& z, TComplex) { CExp(z); },
+                   [](TComplex z, TComplex) { return TrueUnary(mpc_exp, z); }};
+const Routine kLn{"ln", [](TComplex& z, TComplex) { CLn(z); },
+                  [](TComplex z, TComplex) { return TrueUnary(mpc_log, z); }};
+const Routine kSqrt{"sqrt", [](TComplex& z, TComplex) { CSqrt(z); },
+                    [](TComplex z, TComplex) { return TrueUnary(mpc_sqrt, z); }};
+const Routine kPower{"power", [](TComplex& z, TComplex w) { CPower(z, w); }, TruePower};
+const Routine kAbs{"abs",
+                   [](TComplex& z, TComplex) {
+                       z = {CAbs(z), 0};
+                   },
+                   [](TComplex z, TComplex) { return TrueReal(mpfr_hypot, z, false); }};
+const Routine kArg{"arg",
+                   [](TComplex& z, TComplex) {
+                       z = {CArg(z), 0};
+                   },
+                   [](TComplex z, TComplex) { return TrueReal(mpfr_atan2, z, true); }};
+
+// The routine gives the true value, or overflows where a true part is beyond the
+// range and then leaves z as it was.
+::testing::AssertionResult GivesTrueValue(const Routine& f, TComplex z, TComplex w = {0, 0}) {
+    const TrueComplex truth = f.truth(z, w);
+    TComplex r = z;
+    if (!truth.InRange()) {
+        const auto raised = Raises(Fault::Overflow, [&] { f.apply(r, w); });
+        if (!raised) return raised;
+        return SameComplex(z, r);
+    }
+    try {
+        f.apply(r, w);
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "raised " << e.what();
+    }
+    return SameValues(truth.Value(), r);
+}
+
+struct Row {
+    const char* name;
+    TComplex z;
+    TComplex w = {0, 0};
+};
+
+void ExpectTrueValues(const Routine& f, std::initializer_list<Row> rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(f.name) + " " + row.name);
+        EXPECT_TRUE(GivesTrueValue(f, row.z, row.w));
     }
 }
 
-TEST(CSqrt, FaultsWhereTheModulusDoes) {
-    TComplex z{ExtendedMax, ExtendedMax};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CSqrt(z); }));
-    EXPECT_TRUE(SameComplex({ExtendedMax, ExtendedMax}, z));
-}
+struct ExactRow {
+    const char* name;
+    TComplex z, w, expected;
+};
 
-TEST(CSqrt, HugeRealPartsStillHaveTheirRoot) {
-    // |z| = 2^16383 is in range, but z.Re + |z| (or -z.Re + |z|) is 2^16384: the
-    // halves are summed instead, and the root is 2^8191.5 on its axis.
-    const Extended root = 0x1p8191L * Sqrt(2.0L);
-    const ComplexRow rows[] = {
-        {"2^16383 + i", {0x1p16383L, 1}, {root, 0}},
-        {"2^16383 - i", {0x1p16383L, -1}, {root, -0.0L}},
-        {"-2^16383 + i", {-0x1p16383L, 1}, {0, root}},
-        {"-2^16383 - i", {-0x1p16383L, -1}, {0, -root}},
-    };
-    for (const ComplexRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        TComplex z = row.z;
-        CSqrt(z);
-        EXPECT_TRUE(SameComplex(row.expected, z));
+void ExpectExact(const Routine& f, std::initializer_list<ExactRow> rows) {
+    for (const ExactRow& row : rows) {
+        SCOPED_TRACE(std::string(f.name) + " " + row.name);
+        TComplex r = row.z;
+        f.apply(r, row.w);
+        EXPECT_TRUE(SameValues(row.expected, r));
+        // The mathematics agrees.
+        EXPECT_TRUE(GivesTrueValue(f, row.z, row.w));
     }
 }
 
-TEST(CLn, PrincipalValues) {
-    const ComplexRow rows[] = {
-        {"-1", {-1, 0}, {0, PiExt}}, {"-1 with -0", {-1, -0.0L}, {0, PiExt}}, {"i", {0, 1}, {0, HalfPiExt}},
-        {"1", {1, 0}, {0, 0}},       {"-i", {0, -1}, {0, -HalfPiExt}},
-    };
-    for (const ComplexRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        TComplex z = row.z;
-        CLn(z);
-        EXPECT_TRUE(SameComplex(row.expected, z));
+const Extended kTiny = ExactValue(1, -16445);  // the least subnormal
+const Extended kPi = ExactValue(0xC90FDAA22168C235, -62);
+const Extended kHalfPi = ExactValue(0xC90FDAA22168C235, -63);
+const Extended kExpMinusHalfPi = 0.20787957635076190854695561983497877003387784163176960807513588L;
+
+// ---------------------------------------------------------------- square root
+
+TEST(CSqrt, ExactRoots) {
+    ExpectExact(kSqrt, {
+                           {"-4", {-4, 0}, {}, {0, 2}},
+                           {"-4 with -0", {-4, -0.0L}, {}, {0, 2}},
+                           {"4", {4, 0}, {}, {2, 0}},
+                           {"0", {0, 0}, {}, {0, 0}},
+                           {"3+4i", {3, 4}, {}, {2, 1}},
+                           {"3-4i", {3, -4}, {}, {2, -1}},
+                           {"-3+4i", {-3, 4}, {}, {1, 2}},
+                           {"-3-4i", {-3, -4}, {}, {1, -2}},
+                           {"2i", {0, 2}, {}, {1, 1}},
+                           {"-2i", {0, -2}, {}, {1, -1}},
+                           {"2^-16443 i", {0, ExactValue(1, -16443)}, {}, {ExactValue(1, -8222), ExactValue(1, -8222)}},
+                       });
+}
+
+TEST(CSqrt, NearTheCutAndNearZero) {
+    // The small part is the quotient y / (2 sqrt x), no longer lost beside |z|.
+    TComplex z{1, 1e-5L};
+    CSqrt(z);
+    EXPECT_NEAR(4.9999999999375e-6, NarrowToDouble(z.Im), 1e-18);
+    ExpectTrueValues(kSqrt, {
+                                {"1 + 1e-5 i", {1, 1e-5L}},
+                                {"-1 + tiny i", {-1, 1e-30L}},
+                                {"-1 - tiny i", {-1, -1e-30L}},
+                                {"1 - tiny i", {1, -1e-30L}},
+                                {"-1 + least subnormal i", {-1, kTiny}},
+                                {"-1e4000 - 1e-4000 i", {-1e4000L, -1e-4000L}},
+                                {"least subnormal", {kTiny, 0}},
+                                {"-least subnormal", {-kTiny, 0}},
+                                {"tiny both", {3 * kTiny, -5 * kTiny}},
+                                {"max + max i", {ExtendedMax, ExtendedMax}},
+                                {"-2^16383 + i", {-0x1p16383L, 1}},
+                                {"2^16383 - i", {0x1p16383L, -1}},
+                            });
+}
+
+// ---------------------------------------------------------------- logarithm
+
+TEST(CLn, PrincipalValuesAndTheCut) {
+    ExpectExact(kLn, {
+                         {"1", {1, 0}, {}, {0, 0}},
+                         {"-1", {-1, 0}, {}, {0, kPi}},
+                         {"-1 with -0", {-1, -0.0L}, {}, {0, kPi}},
+                         {"i", {0, 1}, {}, {0, kHalfPi}},
+                         {"-i", {0, -1}, {}, {0, -kHalfPi}},
+                     });
+    ExpectTrueValues(kLn, {
+                              {"-2 (on the cut: +pi)", {-2, 0}},
+                              {"-2 with -0", {-2, -0.0L}},
+                              {"-2 + tiny i", {-2, 1e-4000L}},
+                              {"-2 - tiny i", {-2, -1e-4000L}},
+                              {"3+4i", {3, 4}},
+                              {"-1e-5 + i", {-1e-5L, 1}},
+                          });
+}
+
+TEST(CLn, NearTheUnitCircleAndAtTheExtremes) {
+    ExpectTrueValues(kLn, {
+                              // x^2 + y^2 - 1 formed without cancellation.
+                              {"1 + 1e-10 i", {1, 1e-10L}},
+                              {"0.6 + 0.8i", {0.6L, 0.8L}},
+                              {"1 - 2^-64", {1 - ExactValue(1, -64), 0}},
+                              {"cos 1 + i sin 1", {0.54030230586813971740L, 0.84147098480789650665L}},
+                              // Re is below half the least subnormal: 0.
+                              {"1 + 1e-4000 i", {1, 1e-4000L}},
+                              {"least subnormal", {kTiny, 0}},
+                              {"subnormal modulus", {3 * kTiny, -4 * kTiny}},
+                              {"max + max i", {ExtendedMax, ExtendedMax}},
+                              {"-max - least subnormal i", {-ExtendedMax, -kTiny}},
+                              // The argument of a tiny over a huge part is subnormal or 0.
+                              {"1e4000 + 1e-900 i", {1e4000L, 1e-900L}},
+                              {"1e4900 + 1e-4900 i", {1e4900L, 1e-4900L}},
+                          });
+}
+
+TEST(CLn, ZeroIsADivisionByZero) {
+    for (const TComplex zero : {TComplex{0, 0}, TComplex{-0.0L, 0}, TComplex{0, -0.0L}}) {
+        TComplex z = zero;
+        EXPECT_TRUE(Raises(Fault::DivisionByZero, [&] { CLn(z); }));
+        EXPECT_TRUE(SameComplex(zero, z));
     }
-    TComplex z{3, 4};
-    CLn(z);
-    EXPECT_TRUE(NearComplex({1.60943791243410037460L, 0.927295218001612232429L}, z, 1e-18L));
 }
 
-TEST(CLn, NearOneTheRealPartIsTheDifference) {
-    const Extended x = Extended(1) + 3e-9L;
-    TComplex z{x, 0};
-    CLn(z);
-    EXPECT_TRUE(SameBits(x - 1, z.Re));
+// ---------------------------------------------------------------- exponential
+
+TEST(CExp, ExactPartsAndValues) {
+    ExpectExact(kExp, {
+                          {"0", {0, 0}, {}, {1, 0}},
+                          {"-0 - 0i", {-0.0L, -0.0L}, {}, {1, 0}},
+                          {"-20000 + 5i", {-20000, 5}, {}, {0, 0}},
+                          {"-1e4000 + i", {-1e4000L, 1}, {}, {0, 0}},
+                      });
+    // A real argument: Im is exactly 0.
+    TComplex z{2, 0};
+    CExp(z);
+    EXPECT_EQ(0, z.Im);
 }
 
-TEST(CLn, ZeroAndSubnormalModuliFaultBeforeAnyWrite) {
-    for (TComplex z0 : {TComplex{0, 0}, TComplex{-0.0L, 0}, TComplex{0x1p-16400L, 0x1p-16400L}}) {
-        TComplex z = z0;
-        EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CLn(z); }));
-        EXPECT_TRUE(SameComplex(z0, z));
+TEST(CExp, LargeAndSmallArguments) {
+    ExpectTrueValues(kExp, {
+                               {"1 + i", {1, 1}},
+                               {"-2.5 + 40i", {-2.5L, 40}},
+                               {"1 + 1e4000 i", {1, 1e4000L}},
+                               {"-3 - max i", {-3, -ExtendedMax}},
+                               {"1e-4000 + 1e-4000 i", {1e-4000L, 1e-4000L}},
+                               {"11356 + 0.5i", {11356, 0.5L}},
+                               {"11356.5 (just in range)", {11356.5L, 0}},
+                               // The parts fade through the subnormals.
+                               {"-11380 + 2i", {-11380, 2}},
+                               {"-11400 - 3i", {-11400, -3}},
+                               {"-11355 + 1e-10 i", {-11355, 1e-10L}},
+                           });
+}
+
+TEST(CExp, OverflowsOnlyWhereAPartIsBeyondTheRange) {
+    ExpectTrueValues(kExp, {
+                               {"12000", {12000, 0}},
+                               {"11357.3", {11357.3L, 0}},
+                               {"12000 + 1e4000 i", {12000, 1e4000L}},
+                           });
+    for (const TComplex huge : {TComplex{12000, 0}, TComplex{1e4000L, 1}, TComplex{3e6L, 0}}) {
+        TComplex z = huge;
+        EXPECT_TRUE(Raises(Fault::Overflow, [&] { CExp(z); }));
+        EXPECT_TRUE(SameComplex(huge, z));
     }
 }
 
-TEST(CLn, OverflowingModulusFaultsBeforeAnyWrite) {
-    TComplex z{ExtendedMax, -ExtendedMax};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CLn(z); }));
-    EXPECT_TRUE(SameComplex({ExtendedMax, -ExtendedMax}, z));
-}
+// ---------------------------------------------------------------- power
 
-TEST(CExp, ValuesAndCutoff) {
-    TComplex z{0, 0};
-    CExp(z);
-    EXPECT_TRUE(SameComplex({1, 0}, z));
-    // The sine of a zero is that zero.
-    z = {0, -0.0L};
-    CExp(z);
-    EXPECT_TRUE(SameComplex({1, -0.0L}, z));
-    // Below the cut-off both parts are zeros carrying the signs of cos y and sin y.
-    z = {-20000, 5};
-    CExp(z);
-    EXPECT_TRUE(SameComplex({0, -0.0L}, z));
-    z = {-20000, 2};
-    CExp(z);
-    EXPECT_TRUE(SameComplex({-0.0L, 0}, z));
-    z = {1, 2};
-    CExp(z);
-    EXPECT_TRUE(NearComplex({-1.13120438375681363843L, 2.47172667200481892762L}, z, 1e-18L));
-}
-
-TEST(CExp, Faults) {
-    TComplex z{20000, 0};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CExp(z); }));
-    EXPECT_TRUE(SameComplex({20000, 0}, z));
-    // The cosine refuses the imaginary part before anything is written.
-    z = {1, 0x1p63L};
-    EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CExp(z); }));
-    EXPECT_TRUE(SameComplex({1, 0x1p63L}, z));
-}
-
-TEST(CPower, PrincipalValues) {
-    TComplex z{-8, 0};
-    CPower(z, TComplex{1.0L / 3, 0});
-    EXPECT_TRUE(NearComplex({1, 1.73205080756887729353L}, z, 1e-17L));
-    z = {0, 1};
+TEST(CPower, ExactPowers) {
+    ExpectExact(kPower, {
+                            {"(1+i)^4", {1, 1}, {4, 0}, {-4, 0}},
+                            {"(1+i)^-2", {1, 1}, {-2, 0}, {0, -0.5L}},
+                            {"(1-i)^7", {1, -1}, {7, 0}, {8, 8}},
+                            {"(-2)^3", {-2, 0}, {3, 0}, {-8, 0}},
+                            {"2^10", {2, 0}, {10, 0}, {1024, 0}},
+                            {"2^-3", {2, 0}, {-3, 0}, {0.125L, 0}},
+                            {"i^2", {0, 1}, {2, 0}, {-1, 0}},
+                            {"(3i)^-1", {0, 3}, {-1, 0}, {0, -1 / 3.0L}},
+                            {"(3+4i)^2", {3, 4}, {2, 0}, {-7, 24}},
+                            {"(1+2i)^3", {1, 2}, {3, 0}, {-11, -2}},
+                            {"(1+2i)^-1", {1, 2}, {-1, 0}, {0.2L, -0.4L}},
+                            {"4^0.5", {4, 0}, {0.5L, 0}, {2, 0}},
+                            {"(-4)^0.5", {-4, 0}, {0.5L, 0}, {0, 2}},
+                            {"(-1)^0.5", {-1, 0}, {0.5L, 0}, {0, 1}},
+                            {"(2i)^0.5", {0, 2}, {0.5L, 0}, {1, 1}},
+                            {"(-1)^1.5", {-1, 0}, {1.5L, 0}, {0, -1}},
+                            {"(-1)^(2^60)", {-1, 0}, {0x1p60L, 0}, {1, 0}},
+                            {"i^(2^60 + 1)", {0, 1}, {0x1p60L + 1, 0}, {0, 1}},
+                            {"z^0", {3, 7}, {0, 0}, {1, 0}},
+                            {"0^(2+3i)", {0, 0}, {2, 3}, {0, 0}},
+                        });
+    // i^i = e^(-pi/2): its imaginary part is exactly 0.
+    TComplex z{0, 1};
     CPower(z, TComplex{0, 1});
-    EXPECT_TRUE(Near(0.207879576350761908547L, z.Re, 1e-18L));
-    EXPECT_EQ(z.Im, 0.0L);
-    z = {2, 0};
-    CPower(z, TComplex{10, 0});
-    EXPECT_TRUE(WithinUlps(1024, z.Re, 1));
-    EXPECT_EQ(z.Im, 0.0L);
+    EXPECT_TRUE(SameValue(kExpMinusHalfPi, z.Re));
+    EXPECT_EQ(0, z.Im);
 }
 
-TEST(CPower, OneObjectAsBothOperandsReadsTheLogarithm) {
-    // z is replaced by ln z before w is read: the result is e^((ln 2)^2), not 2^2.
+TEST(CPower, TheCutAndPrincipalValues) {
+    // (-8)^(1/3) is the principal root 1 + i sqrt 3, not -2.
+    TComplex z{-8, 0};
+    CPower(z, TComplex{1 / 3.0L, 0});
+    EXPECT_TRUE(TestSupport::NearComplex({1, 1.7320508075688772935L}, z, 1e-18L));
+    ExpectTrueValues(kPower, {
+                                 {"(-8)^(1/3)", {-8, 0}, {1 / 3.0L, 0}},
+                                 {"(-8 with -0)^(1/3)", {-8, -0.0L}, {1 / 3.0L, 0}},
+                                 {"(-2)^(0.3 + 0.2i)", {-2, 0}, {0.3L, 0.2L}},
+                                 {"(-2 + tiny i)^0.5", {-2, 1e-4000L}, {0.5L, 0}},
+                                 {"(-2 - tiny i)^0.5", {-2, -1e-4000L}, {0.5L, 0}},
+                                 {"i^i", {0, 1}, {0, 1}},
+                                 {"(1.3+0.4i)^(0.3+0.7i)", {1.3L, 0.4L}, {0.3L, 0.7L}},
+                                 {"(3 + 1e-300 i)^1000", {3, 1e-300L}, {1000, 0}},
+                                 {"(1.1+0.7i)^1023", {1.1L, 0.7L}, {1023, 0}},
+                                 {"(1.1+0.7i)^-1023", {1.1L, 0.7L}, {-1023, 0}},
+                                 {"(0.7+0.7i)^1024", {0.7L, 0.7L}, {1024, 0}},
+                                 {"(1 + 2^-40 i)^(2^62 + 2^61)", {1, ExactValue(1, -40)}, {0x1p62L + 0x1p61L, 0}},
+                                 {"2^0.5", {2, 0}, {0.5L, 0}},
+                                 {"10^-5000", {10, 0}, {-5000, 0}},
+                                 {"(1e-3000 + i)^(1e5 + 3i)", {1e-3000L, 1}, {1e5L, 3}},
+                             });
+}
+
+TEST(CPower, HugeAndTinyOperands) {
+    ExpectTrueValues(kPower, {
+                                 {"(1 + 2^-60)^(2^70 i)", {1 + ExactValue(1, -60), 0}, {0, 0x1p70L}},
+                                 {"(1 + 2^-60)^(1e4000 i)", {1 + ExactValue(1, -60), 0}, {0, 1e4000L}},
+                                 {"2^(1e4000)", {2, 0}, {1e4000L, 0}},
+                                 {"2^(-1e4000 + i)", {2, 0}, {-1e4000L, 1}},
+                                 {"(0.5+0.5i)^(20000 + 5i)", {0.5L, 0.5L}, {20000, 5}},
+                                 {"least subnormal^0.5", {kTiny, 0}, {0.5L, 0}},
+                                 {"(max + max i)^0.999", {ExtendedMax, ExtendedMax}, {0.999L, 0}},
+                                 {"(1e-4000 i)^(1.5 + 1e-4000 i)", {0, 1e-4000L}, {1.5L, 1e-4000L}},
+                                 {"(-1)^(1e-4000)", {-1, 0}, {1e-4000L, 0}},
+                                 {"(0.5 + 0.25i)^(1e300 i)", {0.5L, 0.25L}, {0, 1e300L}},
+                             });
+}
+
+TEST(CPower, WMayBeZItself) {
     TComplex z{2, 0};
     CPower(z, z);
-    EXPECT_TRUE(Near(1.61680667224167466330L, z.Re, 1e-17L));
-    EXPECT_TRUE(SameBits(0.0L, z.Im));
+    EXPECT_TRUE(SameValues({4, 0}, z));
+    z = {0, 1};
+    CPower(z, z);
+    EXPECT_TRUE(SameValues({kExpMinusHalfPi, 0}, z));
 }
 
-TEST(CPower, FaultsOfItsSteps) {
-    TComplex z{0, 0};
-    EXPECT_TRUE(Raises(Fault::InvalidOperation, [&] { CPower(z, TComplex{2, 0}); }));
-    EXPECT_TRUE(SameComplex({0, 0}, z));
-    // Each step rewrites z: a fault leaves what the steps before it made.
-    z = {10, 0};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CPower(z, TComplex{5000, 0}); }));
-    EXPECT_TRUE(Near(11512.9254649702284201L, z.Re, 1e-18L));  // 5000 ln 10, left by CMul
-    EXPECT_TRUE(SameBits(0.0L, z.Im));
-    z = {10, 0};
-    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CPower(z, TComplex{ExtendedMax, 0}); }));
-    EXPECT_TRUE(Near(2.30258509299404568402L, z.Re, 1e-18L));  // ln 10, left by CLn
-    EXPECT_TRUE(SameBits(0.0L, z.Im));
+TEST(CPower, Faults) {
+    const struct {
+        const char* name;
+        TComplex z, w;
+        Fault fault;
+    } rows[] = {
+        {"0^0", {0, 0}, {0, 0}, Fault::InvalidOperation},
+        {"(-0)^(-0)", {-0.0L, 0}, {0, -0.0L}, Fault::InvalidOperation},
+        {"0^-1", {0, 0}, {-1, 0}, Fault::DivisionByZero},
+        {"0^i", {0, 0}, {0, 1}, Fault::DivisionByZero},
+        {"0^(-2 + i)", {0, 0}, {-2, 1}, Fault::DivisionByZero},
+        {"10^5000", {10, 0}, {5000, 0}, Fault::Overflow},
+        {"(1+i)^40000", {1, 1}, {40000, 0}, Fault::Overflow},
+        {"(2 + i)^(1e4000 + i)", {2, 1}, {1e4000L, 1}, Fault::Overflow},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TComplex z = row.z;
+        EXPECT_TRUE(Raises(row.fault, [&] { CPower(z, row.w); }));
+        EXPECT_TRUE(SameComplex(row.z, z));
+    }
+}
+
+// ---------------------------------------------------------------- modulus and argument
+
+TEST(CAbsAndCArg, ExactValues) {
+    EXPECT_TRUE(SameValue(5, CAbs({3, -4})));
+    EXPECT_TRUE(SameValue(0, CAbs({0, -0.0L})));
+    EXPECT_TRUE(SameValue(kTiny, CAbs({0, kTiny})));
+    EXPECT_TRUE(SameValue(ExtendedMax, CAbs({ExtendedMax, 1})));
+    EXPECT_TRUE(SameValue(0, CArg({0, 0})));
+    EXPECT_TRUE(SameValue(0, CArg({-0.0L, -0.0L})));
+    EXPECT_TRUE(SameValue(kPi, CArg({-1, 0})));
+    EXPECT_TRUE(SameValue(kPi, CArg({-1, -0.0L})));
+    EXPECT_TRUE(SameValue(kHalfPi, CArg({0, 3})));
+    EXPECT_TRUE(SameValue(-kHalfPi, CArg({-0.0L, -3})));
+    EXPECT_TRUE(SameValue(0, CArg({2, -0.0L})));
+}
+
+TEST(CAbsAndCArg, ExtremesAndOverflow) {
+    ExpectTrueValues(kAbs, {{"subnormals", {3 * kTiny, 4 * kTiny}}, {"max, max", {ExtendedMax, ExtendedMax}}});
+    ExpectTrueValues(kArg, {{"1 + i", {1, 1}},
+                            {"-1 - i", {-1, -1}},
+                            {"huge over tiny", {1e4000L, 1e-900L}},
+                            {"beyond the subnormals", {1e4900L, 1e-4900L}},
+                            {"-1 - tiny i", {-1, -kTiny}}});
+    const TComplex huge{ExtendedMax, ExtendedMax / 2};
+    EXPECT_TRUE(Raises(Fault::Overflow, [&] { CAbs(huge); }));
+}
+
+// ---------------------------------------------------------------- randomized comparison
+
+// Operands by region, from a seeded generator.
+class Operands {
+public:
+    explicit Operands(std::uint64_t seed) : rng_(seed) {}
+
+    // A value of random sign and significand with its exponent (|x| in
+    // [2^e, 2^(e+1))) uniform in [lo, hi]; subnormal below 2^-16382.
+    Extended Value(int lo, int hi, bool positive = false) {
+        const int e = std::uniform_int_distribution<int>(lo, hi)(rng_);
+        const std::uint64_t significand = (std::uint64_t{1} << 63) | rng_();
+        const std::uint16_t sign = positive || (rng_() & 1) == 0 ? 0 : 0x8000;
+        if (e >= -16382) return FromBits(static_cast<std::uint16_t>(sign | (e + 16383)), significand);
+        return FromBits(sign, significand >> (-16382 - e));
+    }
+    Extended Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    bool Coin() { return (rng_() & 1) != 0; }
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+    // A point near the unit circle: |z| = 1 within a rounding, or off it by 2^-k.
+    TComplex OnCircle(bool exactlyNear) {
+        const long double t = static_cast<long double>(Uniform(-3.14159, 3.14159));
+        long double scale = 1;
+        if (!exactlyNear) scale += (Coin() ? 1 : -1) * std::ldexp(1.0L, -Int(1, 70));
+        return {std::cos(t) * scale, std::sin(t) * scale};
+    }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+struct Region {
+    const char* name;
+    std::function<TComplex(Operands&)> z;
+    std::function<TComplex(Operands&)> w = [](Operands&) { return TComplex{0, 0}; };
+};
+
+TComplex Whole(Operands& g) { return {g.Value(-16445, 16383), g.Value(-16445, 16383)}; }
+TComplex Tiny(Operands& g) { return {g.Value(-16445, -16300), g.Value(-16445, -16300)}; }
+TComplex NearOverflow(Operands& g) { return {g.Value(16370, 16383), g.Value(16370, 16383)}; }
+TComplex Thousands(Operands& g) {
+    const Extended r = g.Uniform(1e3, 1e5);
+    const long double t = static_cast<long double>(g.Uniform(-3.14159, 3.14159));
+    return {r * std::cos(t), r * std::sin(t)};
+}
+TComplex OffNegativeAxis(Operands& g) {
+    const Extended x = -g.Value(-20, 20, true);
+    return {x, g.Value(-16445, -20) * (g.Coin() ? 1 : -1)};
+}
+TComplex Moderate(Operands& g) { return {g.Value(-8, 8), g.Value(-8, 8)}; }
+
+// Each routine against the truth over every region; reports the first few
+// differences and expects none.
+void CompareOverRegions(const Routine& f, const std::vector<Region>& regions, int perRegion, std::uint64_t seed) {
+    Operands g(seed);
+    for (const Region& region : regions) {
+        int differences = 0;
+        for (int i = 0; i < perRegion; ++i) {
+            const TComplex z = region.z(g), w = region.w(g);
+            const auto result = GivesTrueValue(f, z, w);
+            if (result) continue;
+            if (++differences <= 3) {
+                ADD_FAILURE() << f.name << ", " << region.name << ": z = " << TestSupport::Hex(z.Re) << " + "
+                              << TestSupport::Hex(z.Im) << " i, w = " << TestSupport::Hex(w.Re) << " + "
+                              << TestSupport::Hex(w.Im) << " i: " << result.message();
+            }
+        }
+        EXPECT_EQ(0, differences) << f.name << ", " << region.name;
+    }
+}
+
+constexpr int kPerRegion = 400;
+
+const std::vector<Region> kCommonRegions = {
+    {"unit circle", [](Operands& g) { return g.OnCircle(true); }},
+    {"near |z| = 1", [](Operands& g) { return g.OnCircle(false); }},
+    {"whole range", Whole},
+    {"tiny", Tiny},
+    {"just off the negative real axis", OffNegativeAxis},
+    {"|z| 1e3 to 1e5", Thousands},
+    {"near overflow", NearOverflow},
+    {"moderate", Moderate},
+};
+
+TEST(Randomized, SqrtLnAbsArgAgreeWithMpc) {
+    CompareOverRegions(kSqrt, kCommonRegions, kPerRegion, 11);
+    CompareOverRegions(kLn, kCommonRegions, kPerRegion, 12);
+    CompareOverRegions(kAbs, kCommonRegions, kPerRegion, 13);
+    // Subnormal arguments: a tiny part over a huge one.
+    std::vector<Region> arg = kCommonRegions;
+    arg.push_back({"subnormal results", [](Operands& g) { return TComplex{g.Value(0, 16383), g.Value(-16445, 0)}; }});
+    CompareOverRegions(kArg, arg, kPerRegion, 14);
+}
+
+TEST(Randomized, ExpAgreesWithMpc) {
+    const std::vector<Region> regions = {
+        {"unit circle", [](Operands& g) { return g.OnCircle(true); }},
+        {"tiny", Tiny},
+        {"moderate", Moderate},
+        {"Re up to the range, any Im",
+         [](Operands& g) {
+             return TComplex{g.Uniform(-11400, 11400), g.Value(-16445, 16383)};
+         }},
+        {"near overflow",
+         [](Operands& g) {
+             return TComplex{g.Uniform(11350, 11358), g.Value(-10, 3)};
+         }},
+        {"subnormal results",
+         [](Operands& g) {
+             return TComplex{g.Uniform(-11400, -11354), g.Value(-10, 3)};
+         }},
+        {"|z| 1e3 to 1e5", Thousands},
+        {"whole range", Whole},
+    };
+    CompareOverRegions(kExp, regions, kPerRegion, 21);
+}
+
+TEST(Randomized, PowerAgreesWithMpc) {
+    const auto realW = [](Operands& g) { return TComplex{g.Value(-6, 6), 0}; };
+    const auto complexW = [](Operands& g) { return TComplex{g.Value(-6, 4), g.Value(-6, 4)}; };
+    const auto integerW = [](Operands& g) { return TComplex{Extended(g.Int(-40, 40)), 0}; };
+    const std::vector<Region> regions = {
+        {"unit circle, complex w", [](Operands& g) { return g.OnCircle(true); }, complexW},
+        {"near |z| = 1, large w", [](Operands& g) { return g.OnCircle(false); },
+         [](Operands& g) {
+             return TComplex{g.Value(-4, 40), g.Value(-4, 40)};
+         }},
+        {"whole range, real w", Whole, realW},
+        {"tiny, complex w", Tiny, complexW},
+        {"just off the negative axis, real w", OffNegativeAxis, realW},
+        {"negative reals, real w",
+         [](Operands& g) {
+             return TComplex{-g.Value(-40, 40, true), 0};
+         },
+         realW},
+        {"|z| 1e3 to 1e5, complex w", Thousands, complexW},
+        {"near overflow, w near 1", NearOverflow,
+         [](Operands& g) {
+             return TComplex{g.Uniform(0.9, 1.0), g.Uniform(-0.01, 0.01)};
+         }},
+        {"moderate, integer w", Moderate, integerW},
+        {"subnormal results",
+         [](Operands& g) {
+             return TComplex{g.Value(-20, -1), g.Value(-20, -1)};
+         },
+         [](Operands& g) {
+             return TComplex{g.Uniform(14000, 17000), g.Uniform(-3, 3)};
+         }},
+    };
+    CompareOverRegions(kPower, regions, kPerRegion, 31);
 }
 
 }  // namespace
