@@ -44,7 +44,7 @@ void TForm1::CartesianChange(ControlId field) {
                 restarted = ReplaceFieldText(field, WithoutLastCharacter(Text(field)));
                 return;
             }
-            const bool zero = CAbs(z) == 0;
+            const bool zero = CIsZero(z);
             SetEnabled(ControlId::Button14, !zero);
             SetEnabled(ControlId::Button18, !zero);
         });

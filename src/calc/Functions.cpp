@@ -116,7 +116,7 @@ void TForm1::Button10Click() {
 void TForm1::Button14Click() {
     TComplex z{0, 0};
     ReadOperand(z);
-    if (CAbs(z) == 0) {
+    if (CIsZero(z)) {
         view_.ShowMessage("Логарифм равен минус бесконечности");
         return;
     }
@@ -131,7 +131,7 @@ void TForm1::Button17Click() { TrappedFunctionKey(CSqr, false); }
 void TForm1::Button18Click() {
     TComplex z{0, 0};
     ReadOperand(z);
-    if (CAbs(z) == 0) {
+    if (CIsZero(z)) {
         view_.ShowMessage("Деление на ноль");
         return;
     }

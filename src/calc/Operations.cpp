@@ -39,15 +39,15 @@ void TForm1::Button21Click() {
         case 2: computed = Trapped([&] { CSub(FOperandA, FOperandB); }); break;
         case 3: computed = Trapped([&] { CMul(FOperandA, FOperandB); }); break;
         case 4:
-            if (CAbs(FOperandB) == 0) {
+            if (CIsZero(FOperandB)) {
                 view_.ShowMessage("Деление на ноль");
                 return;
             }
             computed = Trapped([&] { CDiv(FOperandA, FOperandB); });
             break;
         case 5:
-            if (CAbs(FOperandA) == 0) {
-                if (CAbs(FOperandB) == 0) {
+            if (CIsZero(FOperandA)) {
+                if (CIsZero(FOperandB)) {
                     view_.ShowMessage("Неопределенность 0^0");
                     return;
                 }

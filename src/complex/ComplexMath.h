@@ -135,6 +135,9 @@ void CDivI(TComplex& z);  // z := -i*z
 Extended CAbs(TComplex z);  // modulus
 Extended CArg(TComplex z);  // argument, real part first
 
+// Whether z is 0: what CAbs(z) == 0 answers, without a modulus that can overflow.
+inline bool CIsZero(TComplex z) { return z.Re == 0 && z.Im == 0; }
+
 void CExp(TComplex& z);
 void CLn(TComplex& z);                        // principal value
 void CSqrt(TComplex& z);                      // principal square root
