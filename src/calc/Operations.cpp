@@ -46,11 +46,13 @@ void TForm1::Button21Click() {
             computed = Trapped([&] { CDiv(FOperandA, FOperandB); });
             break;
         case 5:
-            if (CIsZero(FOperandA)) {
-                if (CIsZero(FOperandB)) {
-                    view_.ShowMessage("Неопределенность 0^0");
-                    return;
-                }
+            if (CIsZero(FOperandA) && CIsZero(FOperandB)) {
+                view_.ShowMessage("Неопределенность 0^0");
+                return;
+            }
+            // 0 to a power with a positive real part is 0; to any other it has no
+            // value (0^-1 is 1/0), which the routine reports as a fault.
+            if (CIsZero(FOperandA) && FOperandB.Re > 0) {
                 FOperandA = {0, 0};
             } else {
                 computed = Trapped([&] { CPower(FOperandA, FOperandB); });

@@ -77,7 +77,6 @@ const char* FaultName(FaultKind kind) {
 }
 
 Extended Add(Extended a, Extended b) { return Binary(a, b, mpfr_add); }
-Extended Sub(Extended a, Extended b) { return Binary(a, b, mpfr_sub); }
 Extended Mul(Extended a, Extended b) { return Binary(a, b, mpfr_mul); }
 
 Extended Div(Extended a, Extended b) {
@@ -95,87 +94,6 @@ Extended Sqrt(Extended x) {
     return Finish(regs.r, mpfr_sqrt(regs.r, regs.a, MPFR_RNDN));
 }
 
-Extended Scale(Extended x, long n) {
-    Registers& regs = Regs();
-    ComplexMath::ToMpfr(regs.a, x);
-    return Finish(regs.r, mpfr_mul_2si(regs.r, regs.a, n, MPFR_RNDN));
-}
-
-long Exponent(Extended x) {
-    Registers& regs = Regs();
-    ComplexMath::ToMpfr(regs.a, x);
-    return static_cast<long>(mpfr_get_exp(regs.a)) - 1;
-}
-
-Extended Neg(Extended x) { return -x; }
 Extended Abs(Extended x) { return FAbs(x); }
-
-namespace {
-
-// The widest exponent range for the duration of one operation. Wide values lie
-// outside the format's range between operations, where no MPFR call sees them.
-class WideRange {
-public:
-    WideRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-        mpfr_set_emin(mpfr_get_emin_min());
-        mpfr_set_emax(mpfr_get_emax_max());
-    }
-    ~WideRange() {
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-    }
-    WideRange(const WideRange&) = delete;
-    WideRange& operator=(const WideRange&) = delete;
-
-private:
-    mpfr_exp_t emin_;
-    mpfr_exp_t emax_;
-};
-
-template <typename Operation>
-Wide WideBinary(const Wide& x, const Wide& y, Operation op) {
-    Wide r(0.0L);
-    const WideRange wide;
-    op(r.get(), x.get(), y.get(), MPFR_RNDN);
-    return r;
-}
-
-}  // namespace
-
-Wide::Wide() { mpfr_init2(value_, kPrecision); }
-Wide::Wide(Extended x) : Wide() { ComplexMath::ToMpfr(value_, x); }
-Wide::Wide(const Wide& other) : Wide() {
-    const WideRange wide;
-    mpfr_set(value_, other.value_, MPFR_RNDN);
-}
-Wide& Wide::operator=(const Wide& other) {
-    const WideRange wide;
-    mpfr_set(value_, other.value_, MPFR_RNDN);
-    return *this;
-}
-Wide::~Wide() { mpfr_clear(value_); }
-
-Wide operator+(const Wide& x, const Wide& y) { return WideBinary(x, y, mpfr_add); }
-Wide operator-(const Wide& x, const Wide& y) { return WideBinary(x, y, mpfr_sub); }
-Wide operator*(const Wide& x, const Wide& y) { return WideBinary(x, y, mpfr_mul); }
-Wide operator/(const Wide& x, const Wide& y) { return WideBinary(x, y, mpfr_div); }
-Wide operator-(const Wide& x) {
-    Wide r(0.0L);
-    const WideRange wide;
-    mpfr_neg(r.get(), x.get(), MPFR_RNDN);
-    return r;
-}
-
-Extended Narrow(const Wide& x) {
-    Registers& regs = Regs();
-    {
-        // Same precision: the copy is exact.
-        const WideRange wide;
-        mpfr_set(regs.r, x.get(), MPFR_RNDN);
-    }
-    // Back in the format's range, a value beyond it overflows or underflows
-    // here, and a subnormal one loses its low bits in Finish: one rounding.
-    return Finish(regs.r, mpfr_check_range(regs.r, 0, MPFR_RNDN));
-}
 
 }  // namespace Oracle

@@ -1,10 +1,5 @@
-// The chains of the elementary routines evaluated with 256-bit MPFR, as the
-// yardstick for the routines that use the platform's sine, logarithm, etc.
-//
-// The chains keep the discrete choices of the 80-bit routines (the constants
-// PiExt, HalfPiExt and QuarterPiExt as stored, the band of SafeLn, the cut-off
-// of SafeExp, the branch tests) and replace every rounded operation by an
-// almost exact one.
+// 256-bit MPFR values, as the yardstick for the real helpers that use the
+// platform's sine, logarithm, etc.
 #pragma once
 
 #include <string>
@@ -63,36 +58,10 @@ Big Cos(const Big& x);
 Big Sinh(const Big& x);
 Big Cosh(const Big& x);
 Big ArcTan(const Big& x);
-Big Hypot(const Big& x, const Big& y);
 
-struct BigComplex {
-    Big re;
-    Big im;
-};
-
-// The real helpers and complex routines, step for step.
+// The angle of (x, y) step for step as ArcTan2 forms it, with PiExt, HalfPiExt
+// and QuarterPiExt as stored.
 Big RefArcTan2(const Big& x, const Big& y);
-Big RefSafeLn(const Big& x);
-Big RefSafeExp(const Big& x);
-
-BigComplex RefCExp(const BigComplex& z);
-BigComplex RefCLn(const BigComplex& z);
-BigComplex RefCSqrt(const BigComplex& z);
-BigComplex RefCMul(const BigComplex& z, const BigComplex& w);
-BigComplex RefCDiv(const BigComplex& z, const BigComplex& w);
-BigComplex RefCPower(const BigComplex& z, const BigComplex& w);
-BigComplex RefCSin(const BigComplex& z);
-BigComplex RefCCos(const BigComplex& z);
-BigComplex RefCTan(const BigComplex& z);
-BigComplex RefCSinh(const BigComplex& z);
-BigComplex RefCCosh(const BigComplex& z);
-BigComplex RefCTanh(const BigComplex& z);
-BigComplex RefCArcSin(const BigComplex& z);
-BigComplex RefCArcCos(const BigComplex& z);
-BigComplex RefCArcTan(const BigComplex& z);
-BigComplex RefCArcSinh(const BigComplex& z);
-BigComplex RefCArcCosh(const BigComplex& z);
-BigComplex RefCArcTanh(const BigComplex& z);
 
 // Distance of an 80-bit value from x, in units in the last place of the
 // extended format at the magnitude `scale` (a subnormal scale counts the

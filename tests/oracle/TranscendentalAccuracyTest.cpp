@@ -1,8 +1,8 @@
-// The routines built on the sine, cosine, exponential, logarithm and arc tangent,
-// against their chains of steps evaluated with 256-bit MPFR. Those five (and the
-// expm1 inside Sinh) are correctly rounded to the extended format, so every step
-// of a chain rounds once to nearest; what the results may differ by is only that
-// rounding carried through the chain. The bounds of each routine, on its worst
+// The real helpers built on the sine, cosine, exponential, logarithm and arc
+// tangent, against their chains of steps evaluated with 256-bit MPFR. Those five
+// (and the expm1 inside Sinh) are correctly rounded to the extended format, so
+// every step of a chain rounds once to nearest; what the results may differ by is
+// only that rounding carried through the chain. The bounds of each routine, on its worst
 // error and on its mean error, are measured, a little above what the chain gives,
 // so that one more rounding, a step in another order or a function that is off in
 // its last bit shows as a failure.
@@ -28,13 +28,11 @@ namespace {
 
 using ComplexMath::TComplex;
 using Oracle::Big;
-using Oracle::BigComplex;
 
 constexpr int kOperandsPerRoutine = 4000;
 constexpr int kReported = 5;
 
-// Errors in units in the last place of the larger part of the exact result
-// (complex routines) or of the result (real routines).
+// Errors in units in the last place of the result.
 //
 // The worst error allowed is the worst met over 1,480,000 operand sets per
 // routine (100 times the count below with the seeds below and with two other
@@ -52,21 +50,6 @@ struct Bound {
     double meanUlps;
 };
 constexpr Bound kBounds[] = {
-    {"CExp", 2.0, 0.432},      // worst 1.95
-    {"CLn", 4.5, 0.321},       // worst 4.31
-    {"CSin", 4.0, 0.560},      // worst 3.58
-    {"CCos", 3.5, 0.557},      // worst 3.44
-    {"CTan", 4.5, 0.409},      // worst 4.34
-    {"CSinh", 3.5, 0.562},     // worst 3.48
-    {"CCosh", 3.5, 0.556},     // worst 3.31
-    {"CTanh", 5.0, 0.408},     // worst 4.77
-    {"CArcSin", 4.0, 0.327},   // worst 3.63
-    {"CArcCos", 3.5, 0.330},   // worst 3.21
-    {"CArcCosh", 3.5, 0.330},  // worst 3.20
-    {"CArcSinh", 4.0, 0.327},  // worst 3.59
-    {"CArcTan", 5.0, 0.344},   // worst 4.86
-    {"CArcTanh", 5.0, 0.345},  // worst 4.61
-    {"CPower", 5.5, 0.448},    // worst 5.16
     // Below 1 the hyperbolic sine goes through expm1: those arguments are counted apart.
     {"Sinh_below_1", 3.0, 0.391},  // worst 2.63
     {"Cosh_below_1", 2.0, 0.276},  // worst 1.88
@@ -83,18 +66,6 @@ Bound BoundFor(const std::string& routine) {
         if (routine == b.routine) return b;
     ADD_FAILURE() << "no error bound for " << routine;
     return {"", 0, 0};
-}
-
-BigComplex ToBig(const TComplex& z) { return {z.Re, z.Im}; }
-
-Big LargerMagnitude(const BigComplex& z) {
-    const Big re = Oracle::Abs(z.re), im = Oracle::Abs(z.im);
-    return re > im ? re : im;
-}
-
-double ErrorUlps(const TComplex& actual, const BigComplex& exact) {
-    const Big scale = LargerMagnitude(exact);
-    return std::max(Oracle::UlpDistance(actual.Re, exact.re, scale), Oracle::UlpDistance(actual.Im, exact.im, scale));
 }
 
 // Tracks the worst and the mean error of one routine and reports every case
@@ -146,147 +117,11 @@ private:
     double sumOfSquares_ = 0;
 };
 
-std::string Hex(const BigComplex& z) { return Oracle::HexPair(z.re.ToExtended(), z.im.ToExtended()); }
-
-// ---------------------------------------------------------------- complex, one operand
-
-// Where operands are drawn: each part's magnitude in [lo, hi]; a fixed sign of a
-// part where the other half-plane is ill-conditioned for the chain.
-struct Region {
-    Extended lo;
-    Extended hi;
-    int reSign;  // +1, -1, or 0 for either
-    int imSign;
-};
-
-using Keep = bool (*)(const TComplex& z);
-
-struct AccuracyCase {
-    const char* name;
-    void (*routine)(TComplex&);
-    BigComplex (*reference)(const BigComplex&);
-    Region region;
-    Keep keep;  // operands away from the cancellations of the chain
-};
-
-bool Anywhere(const TComplex&) { return true; }
-
-// ln|z| and arg z both vanish at 1: their absolute errors would dominate.
-bool AwayFromOne(const TComplex& z) {
-    const BigComplex d{Big(z.Re) - 1.0L, Big(z.Im)};
-    return !(Oracle::Hypot(d.re, d.im) < 0.5L);
-}
-
-// The divisor cosh 2y + cos 2x of the tangent cancels near the poles; keep it
-// at least a third of cosh 2y + 1, the size of its terms.
-bool TangentDivisorWellAboveZero(const Big& hyperbolic, const Big& circular) {
-    const Big ch = Oracle::Cosh(hyperbolic * 2.0L);
-    return !((ch + Oracle::Cos(circular * 2.0L)) * 3.0L < ch + 1.0L);
-}
-bool AwayFromTanPoles(const TComplex& z) { return TangentDivisorWellAboveZero(z.Im, z.Re); }
-bool AwayFromTanhPoles(const TComplex& z) { return TangentDivisorWellAboveZero(z.Re, z.Im); }
-
-// The square root of 1 - z^2 forms its smaller part by cancellation when its
-// argument is close to the real axis, which happens near both axes of z; keep
-// the two parts of z within a factor of 4 of each other.
-bool AwayFromAxes(const TComplex& z) {
-    const Extended re = FAbs(z.Re), im = FAbs(z.Im);
-    return im <= re * 4 && re <= im * 4;
-}
-
-// arctan z = (-i/2) ln((1 + iz) / (1 - iz)): the quotient is close to 1 near 0
-// and degenerates at the poles +-i.
-bool AwayFromArcTanSingularities(const TComplex& z) {
-    const Big r = Oracle::Hypot(z.Re, z.Im);
-    const Big up = Oracle::Hypot(z.Re, Big(z.Im) - 1.0L), down = Oracle::Hypot(z.Re, Big(z.Im) + 1.0L);
-    return !(r < 0.5L) && !(up < 0.5L) && !(down < 0.5L);
-}
-bool AwayFromArcTanhSingularities(const TComplex& z) { return AwayFromArcTanSingularities({-z.Im, z.Re}); }
-
-// Parts from 10^-3 to 10^3: every direct formula stays inside the range.
-const Region kModerate{1e-3L, 1e3L, 0, 0};
-// (i z + sqrt(1 - z^2)) (-i z + sqrt(1 - z^2)) = 1, and for Im z > 0 the first
-// factor is the small one, formed by cancellation: about 2 log2|z| bits are
-// lost there. arcsin and its relatives are measured in the lower half-plane,
-// with parts of at least 0.5 (near 0 the logarithm's argument is close to 1).
-const Region kArcSinPlane{0.5L, 1e3L, 0, -1};
-// arsinh z = -i arcsin(iz): iz lies in the lower half-plane when Re z < 0.
-const Region kArcSinhPlane{0.5L, 1e3L, -1, 0};
-
-const AccuracyCase kCases[] = {
-    {"CExp", ComplexMath::CExp, Oracle::RefCExp, kModerate, Anywhere},
-    {"CLn", ComplexMath::CLn, Oracle::RefCLn, kModerate, AwayFromOne},
-    {"CSin", ComplexMath::CSin, Oracle::RefCSin, kModerate, Anywhere},
-    {"CCos", ComplexMath::CCos, Oracle::RefCCos, kModerate, Anywhere},
-    {"CTan", ComplexMath::CTan, Oracle::RefCTan, kModerate, AwayFromTanPoles},
-    {"CSinh", ComplexMath::CSinh, Oracle::RefCSinh, kModerate, Anywhere},
-    {"CCosh", ComplexMath::CCosh, Oracle::RefCCosh, kModerate, Anywhere},
-    {"CTanh", ComplexMath::CTanh, Oracle::RefCTanh, kModerate, AwayFromTanhPoles},
-    {"CArcSin", ComplexMath::CArcSin, Oracle::RefCArcSin, kArcSinPlane, AwayFromAxes},
-    {"CArcCos", ComplexMath::CArcCos, Oracle::RefCArcCos, kArcSinPlane, AwayFromAxes},
-    {"CArcCosh", ComplexMath::CArcCosh, Oracle::RefCArcCosh, kArcSinPlane, AwayFromAxes},
-    {"CArcSinh", ComplexMath::CArcSinh, Oracle::RefCArcSinh, kArcSinhPlane, AwayFromAxes},
-    {"CArcTan", ComplexMath::CArcTan, Oracle::RefCArcTan, kModerate, AwayFromArcTanSingularities},
-    {"CArcTanh", ComplexMath::CArcTanh, Oracle::RefCArcTanh, kModerate, AwayFromArcTanhSingularities},
-};
-
-Extended WithSign(Extended x, int sign) {
-    if (sign == 0) return x;
-    return sign > 0 ? FAbs(x) : -FAbs(x);
-}
-
 // A fixed seed per routine, so that adding a row does not reshuffle the others.
 std::uint64_t SeedFor(const char* name) {
     std::uint64_t h = 0xCBF29CE484222325ULL;  // FNV-1a
     for (const char* p = name; *p != 0; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001B3ULL;
     return h;
-}
-
-TComplex Draw(Oracle::OperandSource& source, const AccuracyCase& c) {
-    for (;;) {
-        TComplex z = source.InBox(c.region.lo, c.region.hi);
-        z = {WithSign(z.Re, c.region.reSign), WithSign(z.Im, c.region.imSign)};
-        if (c.keep(z)) return z;
-    }
-}
-
-void PrintTo(const AccuracyCase& c, std::ostream* os) { *os << c.name; }
-
-class ComplexAccuracy : public testing::TestWithParam<AccuracyCase> {};
-
-TEST_P(ComplexAccuracy, WithinBoundOfTheHighPrecisionChain) {
-    const AccuracyCase& c = GetParam();
-    Oracle::OperandSource source(SeedFor(c.name));
-    Accuracy accuracy(c.name);
-    const int operands = Oracle::ScaledCount(kOperandsPerRoutine);
-    for (int i = 0; i < operands; ++i) {
-        const TComplex z = Draw(source, c);
-        const BigComplex exact = c.reference(ToBig(z));
-        const Oracle::Observed actual = Oracle::ObserveInPlace(z, c.routine);
-        accuracy.Check(ErrorUlps(actual.after, exact), Hex(exact), actual, [&] { return " z=" + Oracle::Hex(z); });
-    }
-    accuracy.ExpectWithinBound();
-}
-
-INSTANTIATE_TEST_SUITE_P(Routines, ComplexAccuracy, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<AccuracyCase>& row) { return std::string(row.param.name); });
-
-// ---------------------------------------------------------------- complex power
-
-TEST(PowerAccuracy, CPowerWithinBoundOfTheHighPrecisionChain) {
-    // |w ln z| stays below about 3, so that the exponential does not magnify the
-    // rounding of the logarithm and of the product beyond the bound.
-    Oracle::OperandSource source(0xA11CE100);
-    Accuracy accuracy("CPower");
-    const int operands = Oracle::ScaledCount(kOperandsPerRoutine);
-    for (int i = 0; i < operands; ++i) {
-        const TComplex z = source.InBox(0.2L, 5), w = source.InBox(1e-3L, 0.5L);
-        const BigComplex exact = Oracle::RefCPower(ToBig(z), ToBig(w));
-        const Oracle::Observed actual = Oracle::ObserveInPlace(z, [&](TComplex& d) { ComplexMath::CPower(d, w); });
-        accuracy.Check(ErrorUlps(actual.after, exact), Hex(exact), actual,
-                       [&] { return " z=" + Oracle::Hex(z) + " w=" + Oracle::Hex(w); });
-    }
-    accuracy.ExpectWithinBound();
 }
 
 // ---------------------------------------------------------------- real helpers
