@@ -178,11 +178,15 @@ inline constexpr Extended FromBits(std::uint16_t signAndExponent, std::uint64_t 
     return Extended::FromFields(signAndExponent, significand);
 }
 
-// significand * 2^exponent, exact where the value is normal; for constants.
+// significand * 2^exponent, exact where the value is representable; for constants.
 constexpr Extended ExactValue(std::uint64_t significand, int exponent) {
     if (significand == 0) return Extended{};
     const int shift = std::countl_zero(significand);
-    return Extended::FromFields(static_cast<std::uint16_t>(16383 + 63 - shift + exponent), significand << shift);
+    const int biased = 16383 + 63 - shift + exponent;
+    if (biased >= 1) return Extended::FromFields(static_cast<std::uint16_t>(biased), significand << shift);
+    // A subnormal: exponent field 0, the significand in units of 2^-16445.
+    const int scale = exponent + 16445;
+    return Extended::FromFields(0, scale >= 0 ? significand << scale : significand >> -scale);
 }
 
 inline constexpr Extended ExtendedMax = Extended::FromFields(0x7FFE, 0xFFFFFFFFFFFFFFFF);
