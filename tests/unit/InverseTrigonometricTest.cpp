@@ -347,3 +347,47 @@ TEST(InverseFunctions, TinyArgumentsGiveTheirFirstOrderTerm) {
 }
 
 }  // namespace
+
+namespace {
+
+// (1/4) ln(((1 + a)^2 + b^2) / ((1 - a)^2 + b^2)) for a tiny, b = +-1: the true Im
+// arctan(+-1 + ia) and Re artanh(a +- i), at a precision that holds the squares
+// of subnormals beside 1 exactly, rounded once to the format.
+Extended QuarterLogRatio(Extended a) {
+    constexpr mpfr_prec_t kPrecision = 70000;
+    mpfr_t s, num, den;
+    mpfr_inits2(kPrecision, s, num, den, static_cast<mpfr_ptr>(nullptr));
+    ToMpfr(s, a);
+    mpfr_add_ui(num, s, 1, MPFR_RNDN);
+    mpfr_sqr(num, num, MPFR_RNDN);
+    mpfr_add_ui(num, num, 1, MPFR_RNDN);
+    mpfr_ui_sub(den, 1, s, MPFR_RNDN);
+    mpfr_sqr(den, den, MPFR_RNDN);
+    mpfr_add_ui(den, den, 1, MPFR_RNDN);
+    mpfr_div(num, num, den, MPFR_RNDN);
+    mpfr_log(num, num, MPFR_RNDN);
+    mpfr_div_2ui(num, num, 2, MPFR_RNDN);
+    const Extended r = *TestSupport::RoundedToFormat(num);
+    mpfr_clears(s, num, den, static_cast<mpfr_ptr>(nullptr));
+    return r;
+}
+
+TEST(InverseFunctions, BesideOneATinyPartHalvedRoundsAsTheTruth) {
+    // Odd multiples of the least subnormal make a/2 a midpoint of the grid.
+    const Extended tiny[] = {ExactValue(1, -16445), ExactValue(3, -16445), -ExactValue(5, -16445),
+                             ExactValue(0x8000000000000001, -16445 - 63 + 70), ExactValue(3, -9000)};
+    for (const Extended a : tiny) {
+        SCOPED_TRACE(TestSupport::Hex(a));
+        const Extended truth = QuarterLogRatio(a);
+        for (const Extended one : {Extended(1), Extended(-1)}) {
+            TComplex z{one, a};
+            CArcTan(z);
+            EXPECT_TRUE(SameValue(truth, z.Im));
+            TComplex w{a, one};
+            CArcTanh(w);
+            EXPECT_TRUE(SameValue(truth, w.Re));
+        }
+    }
+}
+
+}  // namespace
