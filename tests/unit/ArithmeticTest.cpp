@@ -105,6 +105,10 @@ TEST(ComplexDivision, ZeroDivisor) {
 // Quotients whose squares or products leave the range on the way: each part is
 // still the true value rounded once, here one division of the hardware's or an
 // exact value. Zeros compare as values.
+// One division in the extended format: a long double literal quotient would be
+// rounded twice where long double is wider (binary128 on arm64).
+Extended Q(Extended a, Extended b) { return a / b; }
+
 struct QuotientRow {
     const char* name;
     TComplex z, w;  // CInv rows leave z empty
@@ -113,14 +117,14 @@ struct QuotientRow {
 
 TEST(ComplexDivision, NoFaultFromAnIntermediateStep) {
     const QuotientRow quotients[] = {
-        {"huge divisor", {1, 0}, {1e3000L, 0}, {1 / 1e3000L, 0}},
+        {"huge divisor", {1, 0}, {1e3000L, 0}, {Q(1, 1e3000L), 0}},
         {"huge divisor, both parts", {2e3000L, 0}, {1e3000L, 1e3000L}, {1, -1}},
-        {"tiny divisor", {1, 0}, {1e-2500L, 0}, {1 / 1e-2500L, 0}},
+        {"tiny divisor", {1, 0}, {1e-2500L, 0}, {Q(1, 1e-2500L), 0}},
         {"tiny divisor, both parts", {0, 2e-3000L}, {1e-3000L, 1e-3000L}, {1, 1}},
-        {"subnormal square sum", {1, 0}, {1e-2470L, 0}, {1 / 1e-2470L, 0}},
-        {"divisor near 1e4900", {3, 0}, {1e4900L, 0}, {3 / 1e4900L, 0}},
-        {"divisor near 1e-4900", {1e-30L, 0}, {0, 1e-4900L}, {0, -(1e-30L / 1e-4900L)}},
-        {"numerator product overflows", {1e4000L, 0}, {1e1000L, 0}, {1e4000L / 1e1000L, 0}},
+        {"subnormal square sum", {1, 0}, {1e-2470L, 0}, {Q(1, 1e-2470L), 0}},
+        {"divisor near 1e4900", {3, 0}, {1e4900L, 0}, {Q(3, 1e4900L), 0}},
+        {"divisor near 1e-4900", {1e-30L, 0}, {0, 1e-4900L}, {0, -Q(1e-30L, 1e-4900L)}},
+        {"numerator product overflows", {1e4000L, 0}, {1e1000L, 0}, {Q(1e4000L, 1e1000L), 0}},
         {"near the top of the range", {ExtendedMax, ExtendedMax}, {2, 2}, {ExtendedMax / 2, 0}},
         {"subnormal divisor", {0x1p-16400L, 0}, {0x1p-16445L, 0}, {0x1p45L, 0}},
         // A divisor part 2^16600 times the other: the true quotient lies a hair
@@ -140,9 +144,9 @@ TEST(ComplexDivision, NoFaultFromAnIntermediateStep) {
         EXPECT_TRUE(SameValues(row.expected, z));
     }
     const QuotientRow reciprocals[] = {
-        {"huge real part", {}, {1e2500L, 1e-2500L}, {1 / 1e2500L, 0}},
-        {"huge imaginary part", {}, {1e-2500L, 1e2500L}, {0, -1 / 1e2500L}},
-        {"tiny part", {}, {1e-2470L, 0}, {1 / 1e-2470L, 0}},
+        {"huge real part", {}, {1e2500L, 1e-2500L}, {Q(1, 1e2500L), 0}},
+        {"huge imaginary part", {}, {1e-2500L, 1e2500L}, {0, -Q(1, 1e2500L)}},
+        {"tiny part", {}, {1e-2470L, 0}, {Q(1, 1e-2470L), 0}},
         {"huge, both parts", {}, {0x1p10000L, -0x1p10000L}, {0x1p-10001L, 0x1p-10001L}},
         {"tiny, both parts", {}, {0x1p-8000L, 0x1p-8000L}, {0x1p7999L, -0x1p7999L}},
         {"powers of two", {}, {0x1p9000L, -0x1p2000L}, {0x1p-9000L, 0x1p-16000L}},
