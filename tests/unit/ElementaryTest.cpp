@@ -59,11 +59,11 @@ TrueComplex TrueUnary(MpcUnary f, TComplex z) {
     return v;
 }
 
-TrueComplex TruePower(TComplex z, TComplex w) {
+TrueComplex TruePowerAt(mpfr_prec_t bits, TComplex z, TComplex w) {
     mpc_t a, b, r;
     mpc_init2(a, 64);
     mpc_init2(b, 64);
-    mpc_init2(r, kTruthBits);
+    mpc_init2(r, bits);
     Load(a, z);
     Load(b, w);
     mpc_pow(r, a, b, MPC_RNDNN);
@@ -73,6 +73,8 @@ TrueComplex TruePower(TComplex z, TComplex w) {
     mpc_clear(r);
     return v;
 }
+
+TrueComplex TruePower(TComplex z, TComplex w) { return TruePowerAt(kTruthBits, z, w); }
 
 // |z| or arg z as a one-part value (the imaginary part 0).
 TrueComplex TrueReal(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t), TComplex z, bool argument) {
@@ -106,6 +108,9 @@ const Routine kLn{"ln", [](TComplex& z, TComplex) { CLn(z); },
 const Routine kSqrt{"sqrt", [](TComplex& z, TComplex) { CSqrt(z); },
                     [](TComplex z, TComplex) { return TrueUnary(mpc_sqrt, z); }};
 const Routine kPower{"power", [](TComplex& z, TComplex w) { CPower(z, w); }, TruePower};
+// A part within 2^-10000 of a half-way point needs that many bits of the truth.
+const Routine kPowerDeep{"power", [](TComplex& z, TComplex w) { CPower(z, w); },
+                         [](TComplex z, TComplex w) { return TruePowerAt(16000, z, w); }};
 const Routine kAbs{"abs",
                    [](TComplex& z, TComplex) {
                        z = {CAbs(z), 0};
@@ -370,6 +375,54 @@ TEST(CPower, HugeAndTinyOperands) {
                              });
 }
 
+// Next to an axis, arg z = k·π/2 + δ with a tiny δ: cos V or sin V is tiny, or
+// a part of an integer power lies within δ² of a short number, even a half-way
+// point ((1/2 - y i)^-13: Im is 13·2^14·y, a 68-bit number, less 2^-11000 of it).
+TEST(CPower, NextToAnAxis) {
+    const auto hex = [](std::uint16_t e, std::uint64_t m) { return FromBits(e, m); };
+    ExpectTrueValues(kPower, {
+                                 {"(-3 + 1e-4900 i)^2.5", {-3, 1e-4900L}, {2.5L, 0}},
+                                 {"(-3 - 1e-4900 i)^2.5", {-3, -1e-4900L}, {2.5L, 0}},
+                                 {"(1e-3000 - i)^(1e5 + 3i)", {1e-3000L, -1}, {1e5L, 3}},
+                                 {"(-1e-3000 + i)^(-7.5 + 0.5i)", {-1e-3000L, 1}, {-7.5L, 0.5L}},
+                                 {"(2 + 1e-4000 i)^(2 + 1e-20 i)", {2, 1e-4000L}, {2, 1e-20L}},
+                                 {"(i + 1e-4000)^(1e4000 + 0.5i)", {1e-4000L, 1}, {1e4000L, 0.5L}},
+                             });
+    ExpectTrueValues(kPowerDeep, {
+                                     {"(tiny - 0.5i)^-40", {hex(0x1C58, 0xA6FD8B07A7E9F2E2), -0.5L}, {-40, 0}},
+                                     {"(0.5 - tiny i)^-13", {0.5L, hex(0xA954, 0xF3342A25FE5501D8)}, {-13, 0}},
+                                     {"(-tiny + i)^-10", {hex(0xAD0C, 0xA0F3B19F52AAC037), 1}, {-10, 0}},
+                                     {"(1 + 2^-3000 i)^3", {1, ExactValue(1, -3000)}, {3, 0}},
+                                     {"(-1 + 3·2^-5000 i)^7", {-1, ExactValue(3, -5000)}, {7, 0}},
+                                     {"(2^100 - 2^-4000 i)^-50", {0x1p100L, -ExactValue(1, -4000)}, {-50, 0}},
+                                     {"(1 + tiny i)^(2^40 + 1)", {1, ExactValue(1, -200)}, {0x1p40L + 1, 0}},
+                                 });
+    // On the axes, real w: |z|^a is exact where it is.
+    ExpectExact(kPower, {
+                            {"(-9)^0.5", {-9, 0}, {0.5L, 0}, {0, 3}},
+                            {"(-4)^1.5", {-4, 0}, {1.5L, 0}, {0, -8}},
+                            {"(-4)^2.5", {-4, 0}, {2.5L, 0}, {0, 32}},
+                            {"(-7+24i)^0.5", {-7, 24}, {0.5L, 0}, {3, 4}},
+                        });
+}
+
+// V = Im w·ln|z| + Re w·arg z beyond 2^13000: reduced once, at the bits it needs.
+TEST(CPower, HugeAngles) {
+    const auto hex = [](std::uint16_t e, std::uint64_t m) { return FromBits(e, m); };
+    ExpectTrueValues(kPower, {
+                                 {"(0.5 - tiny i)^(4.5e-8 + 1.3e4647 i)",
+                                  {0.5L, hex(0x8256, 0xE086340D4C26A391)},
+                                  {hex(0x3FE6, 0xC28F5EC44F04BFDF), hex(0x7C4C, 0xAC8145D4A03BDDAC)}},
+                                 {"(1 + 2^-52 + tiny i)^(1948 - 3.2e4505 i)",
+                                  {hex(0x3FFF, 0x8000000000000800), hex(0x01F9, 0x8EB3278A9AB02BAD)},
+                                  {hex(0x4009, 0xF383A28504F958CC), hex(0xFA75, 0xFB28D691B0AFBAF8)}},
+                                 {"(40188 + tiny i)^(3e-9 - 1.3e4225 i)",
+                                  {hex(0x400E, 0x9CFC0F1DA1DCD678), hex(0x003D, 0xD6F9FDC9072A280A)},
+                                  {hex(0x3FE2, 0xD2C5A062C8E602B9), hex(0xF6D2, 0xB2880293548A2F98)}},
+                                 {"(1 - 2^-60)^(max i)", {1 - ExactValue(1, -60), 0}, {0, ExtendedMax}},
+                             });
+}
+
 TEST(CPower, WMayBeZItself) {
     TComplex z{2, 0};
     CPower(z, z);
@@ -580,6 +633,44 @@ TEST(Randomized, PowerAgreesWithMpc) {
          }},
     };
     CompareOverRegions(kPower, regions, kPerRegion, 31);
+}
+
+// A point within a hair of an axis: ±1, ±1/2 or any value on it, and a part
+// 2^-70 to 2^-5000 of it on the other.
+TComplex NextToAxis(Operands& g) {
+    const Extended on = g.Coin() ? ExactValue(1, -g.Int(0, 1)) * (g.Coin() ? 1 : -1) : g.Value(-8, 8);
+    const Extended off = g.Value(-5000, -70);
+    return g.Coin() ? TComplex{on, off} : TComplex{off, on};
+}
+
+TEST(Randomized, PowerNextToAnAxisAgreesWithMpc) {
+    const std::vector<Region> deep = {
+        {"next to an axis, integer w", NextToAxis,
+         [](Operands& g) {
+             return TComplex{Extended(g.Int(-40, 40)), 0};
+         }},
+        {"next to an axis, half-integer w", NextToAxis,
+         [](Operands& g) {
+             return TComplex{g.Int(-20, 20) + 0.5L, 0};
+         }},
+    };
+    CompareOverRegions(kPowerDeep, deep, 60, 41);
+    const std::vector<Region> regions = {
+        {"next to an axis, complex w", NextToAxis,
+         [](Operands& g) {
+             return TComplex{g.Value(-6, 4), g.Value(-6, 4)};
+         }},
+        {"next to an axis, huge w", NextToAxis,
+         [](Operands& g) {
+             return g.Coin() ? TComplex{g.Value(-4, 16383), g.Value(-30, 10)}
+                             : TComplex{g.Value(-30, 10), g.Value(-4, 16383)};
+         }},
+        {"near |z| = 1, huge imaginary w", [](Operands& g) { return g.OnCircle(false); },
+         [](Operands& g) {
+             return TComplex{g.Value(-30, 3), g.Value(10, 16383)};
+         }},
+    };
+    CompareOverRegions(kPower, regions, 150, 42);
 }
 
 }  // namespace
