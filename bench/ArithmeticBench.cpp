@@ -1,7 +1,8 @@
 // Correctly rounded products and quotients beside std::complex<long double>.
-// The same operands on both sides: the moderate pool, where the exact integer
-// path is the whole cost, and a pool spread over exponents of +-6000, where
-// products and divisors have parts far apart (up to the 256-bit frame's edge).
+// The same operands on both sides: the moderate pool, and a pool spread over
+// exponents of +-6000, where the two products of a part, and the squares of a
+// divisor, mostly lie thousands of places apart, so that the smaller one counts
+// only as a sticky bit.
 // Registered as BM_Arith_<routine>_<pool>_<side>, so the pairs sort together.
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,10 @@
 // Sums of two products and complex quotients of extended values, each part the
 // exact value rounded once to nearest (ties to even) in the format, to the
 // subnormal grid where it is that small. The work is done on the significands as
-// integers, exactly; only quotients whose sums cannot be held in 256 bits go
-// through MPFR. Both kinds of extended type take the same integer path.
+// integers: a fast path in a 192-bit frame settles nearly every case, an exact
+// 256-bit path the rest, and only quotients near a rounding boundary whose sums
+// cannot be held in 256 bits go through MPFR. Both kinds of extended type take
+// the same integer paths.
 #pragma once
 
 #include "complex/ComplexMath.h"

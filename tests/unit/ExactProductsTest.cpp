@@ -259,4 +259,81 @@ TEST(ExactProducts, OneObjectAsBothOperands) {
         kPairs / 10);  // MPC's quotients of numbers with parts far apart are slow
 }
 
+// ---------------------------------------------------------------- near a half unit
+
+// sig * 2^(e - 63), sig with its top bit set: a value in [2^e, 2^(e + 1)).
+Extended Value(std::uint64_t sig, int e, bool negative = false) {
+    return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (e + 16383)), sig);
+}
+
+Pair Scaled(Pair p, int zScale, int wScale) {
+    return {{ScaleB(p.z.Re, zScale), ScaleB(p.z.Im, zScale)}, {ScaleB(p.w.Re, wScale), ScaleB(p.w.Im, wScale)}};
+}
+
+// Quotients that lie within a tiny fraction of a unit of a half-unit of the
+// format, on either side or on it: x / (1 - 2^-64) is a half-unit above x's grid
+// point plus j * 2^-64 units, and x / (1 + 2^-63), for x = 1.5 + j * 2^-63, a
+// half-unit below less (j - 1.5) * 2^-63 units. A small imaginary part of w,
+// 2^-k, moves the quotient by about 2^-2k more, one of z by 2^-k times w's; the
+// nudges span the distances either side of where a rounding stops being
+// decidable from a part's first 128 bits.
+TEST(ExactProducts, QuotientsNearAHalfUnit) {
+    MpcReference reference;
+    Operands o(0xC0FFEE06);
+    const std::uint64_t top = std::uint64_t{1} << 63;
+    const std::uint64_t offsets[] = {0,          1,          2,          3,          1ULL << 10,
+                                     1ULL << 20, 1ULL << 28, 1ULL << 30, 1ULL << 32, 1ULL << 33,
+                                     1ULL << 34, 1ULL << 35, 1ULL << 36, 1ULL << 40, 1ULL << 50};
+    const int nudges[] = {0, 20, 31, 32, 33, 40, 46, 47, 48, 50, 63, 64, 65, 96, 128, 200, 500, 3000};
+    int failures = 0;
+    for (const bool above : {true, false}) {
+        for (const std::uint64_t offset : offsets) {
+            for (const std::uint64_t j : {offset, offset + 1, offset > 1 ? offset - 1 : offset}) {
+                for (const int k : nudges) {
+                    const Extended x = above ? Value(top + j, 0) : Value(top + (top >> 1) + j, 0);
+                    const Extended c = above ? Value(~std::uint64_t{0}, -1) : Value(top + 1, 0);
+                    const Extended d = k == 0 ? 0 : Value(o.Bits() | top, -k, o.Coin());
+                    const Extended y = k == 0 || o.Coin() ? 0 : Value(o.Bits() | top, -k, o.Coin());
+                    Pair p{{x, y}, {c, d}};
+                    if (o.Coin()) p.z = {-y, x};  // the case in the imaginary part
+                    if (o.Coin()) p.z = {-p.z.Re, -p.z.Im};
+                    if (o.Coin()) p.w = {-p.w.Re, -p.w.Im};
+                    p = Scaled(p, o.Between(-3000, 3000), o.Between(-3000, 3000));
+                    const auto result =
+                        Agrees(reference.Binary(mpc_div, p.z, p.w), p, [&](TComplex& z) { CDiv(z, p.w); });
+                    if (!result && ++failures <= 10) ADD_FAILURE() << result.message();
+                }
+            }
+        }
+    }
+}
+
+// a*c - b*d and a*d + b*c where a*c lies on a half-unit of the format (3 times
+// an odd significand, 65 bits long) and b*d, of either sign or zero, lies g
+// places below it, for the gaps around the frames of 64, 128 and 192 bits: the
+// tie is broken by b*d alone, however far below it lies.
+TEST(ExactProducts, ProductsNearAHalfUnit) {
+    MpcReference reference;
+    Operands o(0xC0FFEE07);
+    const std::uint64_t top = std::uint64_t{1} << 63;
+    int failures = 0;
+    for (int gap = 0; gap <= 200; ++gap) {
+        for (const int far : {0, 1000, 10000}) {
+            for (int round = 0; round < 16; ++round) {
+                // An odd significand below 2^64 * 2/3, so that 3 times it has 65 bits.
+                const std::uint64_t m = (top + (o.Bits() % (top / 3))) | 1;
+                const Extended a = Value(m, 0, o.Coin()), c = Value(3 * (top >> 1), 1, o.Coin());
+                const int e = -(gap + far);
+                const Extended b = round == 0 ? 0 : Value(o.Bits() | top, e / 2, o.Coin());
+                const Extended d = Value(round == 1 ? top : o.Bits() | top, e - e / 2, o.Coin());
+                Pair p{{a, b}, {c, d}};
+                if (o.Coin()) std::swap(p.z, p.w);
+                p = Scaled(p, o.Between(-4000, 4000), o.Between(-4000, 4000));
+                const auto result = Agrees(reference.Binary(mpc_mul, p.z, p.w), p, [&](TComplex& z) { CMul(z, p.w); });
+                if (!result && ++failures <= 10) ADD_FAILURE() << result.message();
+            }
+        }
+    }
+}
+
 }  // namespace
