@@ -74,12 +74,13 @@ Extended RoundedToFormat(mpfr_srcptr x, int ternary) {
     return r;
 }
 
+void SetExactZero(PartApproximation& part) {
+    mpfr_set_zero(part.value, 1);
+    part.exact = true;
+}
+
 void ProductPart(PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcptr b, bool bExact, bool negate) {
-    if ((aExact && mpfr_zero_p(a)) || (bExact && mpfr_zero_p(b))) {
-        mpfr_set_zero(part.value, 1);
-        part.exact = true;
-        return;
-    }
+    if ((aExact && mpfr_zero_p(a)) || (bExact && mpfr_zero_p(b))) return SetExactZero(part);
     const int t = mpfr_mul(part.value, a, b, MPFR_RNDN);
     if (negate) mpfr_neg(part.value, part.value, MPFR_RNDN);
     part.exact = aExact && bExact && t == 0;

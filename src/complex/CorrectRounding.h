@@ -71,6 +71,9 @@ TComplex RoundedParts(const ComplexEvaluator& evaluate, const ComplexFallback& f
                       mpfr_prec_t precision = 128);
 Extended RoundedPart(const RealEvaluator& evaluate, mpfr_prec_t precision = 128);
 
+// part := 0, exactly.
+void SetExactZero(PartApproximation& part);
+
 // part := ±a·b for factors each exact or within 2^-p of its value: three
 // roundings, so within 2^(2 - p) of the true product; exactly 0 where a factor is
 // an exact zero, and exact where both factors and the product are.

@@ -26,11 +26,6 @@ constexpr long kRoundedOnce = 1;  // one correctly rounded MPFR function
 
 constexpr mpfr_rnd_t N = MPFR_RNDN;
 
-void SetExactZero(PartApproximation& part) {
-    mpfr_set_zero(part.value, 1);
-    part.exact = true;
-}
-
 void SetPi(PartApproximation& part, unsigned long halvings) {
     mpfr_const_pi(part.value, N);
     mpfr_div_2ui(part.value, part.value, halvings, N);
