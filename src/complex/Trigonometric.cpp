@@ -34,12 +34,42 @@ struct Factors {
         shExact = mpfr_sinh(sh, v, MPFR_RNDN) == 0;
         chExact = mpfr_cosh(ch, v, MPFR_RNDN) == 0;
     }
+
+    enum Kind { kSine, kCosine, kSinh, kCosh };
+    mpfr_srcptr Value(Kind k) const { return k == kSine ? s : k == kCosine ? c : k == kSinh ? sh : ch; }
+    bool Exact(Kind k) const { return k == kSine ? sExact : k == kCosine ? cExact : k == kSinh ? shExact : chExact; }
 };
 
 bool ExactZero(mpfr_srcptr x, bool exact) { return exact && mpfr_zero_p(x); }
 
 void RaiseIfHuge(Extended hyperbolic) {
     if (!(FAbs(hyperbolic) < kHugeHyperbolic)) RaiseOverflow();
+}
+
+// sin, cos, sinh and cosh of x + iy: each part the product of a circular function
+// of one part of z and a hyperbolic function of the other.
+struct DirectShape {
+    bool circularOfRe;  // sin and cos take x, sinh and cosh take y, in the circular factor
+    Factors::Kind re[2], im[2];
+    bool negateIm;
+};
+
+constexpr DirectShape kSin{true, {Factors::kSine, Factors::kCosh}, {Factors::kCosine, Factors::kSinh}, false};
+constexpr DirectShape kCos{true, {Factors::kCosine, Factors::kCosh}, {Factors::kSine, Factors::kSinh}, true};
+constexpr DirectShape kSinh{false, {Factors::kSinh, Factors::kCosine}, {Factors::kCosh, Factors::kSine}, false};
+constexpr DirectShape kCosh{false, {Factors::kCosh, Factors::kCosine}, {Factors::kSinh, Factors::kSine}, false};
+
+void Direct(TComplex& z, const DirectShape& shape) {
+    const TComplex u = UnsignedZeros(z);
+    const Extended circular = shape.circularOfRe ? u.Re : u.Im;
+    const Extended hyperbolic = shape.circularOfRe ? u.Im : u.Re;
+    RaiseIfHuge(hyperbolic);
+    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
+        const Factors f(p, circular, hyperbolic);
+        ProductPart(re, f.Value(shape.re[0]), f.Exact(shape.re[0]), f.Value(shape.re[1]), f.Exact(shape.re[1]));
+        ProductPart(im, f.Value(shape.im[0]), f.Exact(shape.im[0]), f.Value(shape.im[1]), f.Exact(shape.im[1]),
+                    shape.negateIm);
+    });
 }
 
 // The tangent's two quotients over d = cos² c + sinh² h, a sum of squares:
@@ -74,45 +104,10 @@ TComplex TangentLimit(Extended hyperbolic) { return {0, hyperbolic > 0 ? Extende
 
 }  // namespace
 
-void CSin(TComplex& z) {
-    const TComplex u = UnsignedZeros(z);
-    RaiseIfHuge(u.Im);
-    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
-        const Factors f(p, u.Re, u.Im);
-        ProductPart(re, f.s, f.sExact, f.ch, f.chExact);
-        ProductPart(im, f.c, f.cExact, f.sh, f.shExact);
-    });
-}
-
-void CCos(TComplex& z) {
-    const TComplex u = UnsignedZeros(z);
-    RaiseIfHuge(u.Im);
-    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
-        const Factors f(p, u.Re, u.Im);
-        ProductPart(re, f.c, f.cExact, f.ch, f.chExact);
-        ProductPart(im, f.s, f.sExact, f.sh, f.shExact, true);
-    });
-}
-
-void CSinh(TComplex& z) {
-    const TComplex u = UnsignedZeros(z);
-    RaiseIfHuge(u.Re);
-    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
-        const Factors f(p, u.Im, u.Re);
-        ProductPart(re, f.sh, f.shExact, f.c, f.cExact);
-        ProductPart(im, f.ch, f.chExact, f.s, f.sExact);
-    });
-}
-
-void CCosh(TComplex& z) {
-    const TComplex u = UnsignedZeros(z);
-    RaiseIfHuge(u.Re);
-    z = RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) {
-        const Factors f(p, u.Im, u.Re);
-        ProductPart(re, f.ch, f.chExact, f.c, f.cExact);
-        ProductPart(im, f.sh, f.shExact, f.s, f.sExact);
-    });
-}
+void CSin(TComplex& z) { Direct(z, kSin); }
+void CCos(TComplex& z) { Direct(z, kCos); }
+void CSinh(TComplex& z) { Direct(z, kSinh); }
+void CCosh(TComplex& z) { Direct(z, kCosh); }
 
 void CTan(TComplex& z) {
     const TComplex u = UnsignedZeros(z);
