@@ -12,25 +12,36 @@ namespace {
 constexpr mpfr_prec_t kFallbackPrecision = 4096;
 constexpr mpfr_prec_t kLastPrecision = 1 << 16;
 
+constexpr mpfr_exp_t kLeastNormalExponent = -16381;  // 2^-16382 in MPFR's [0.5, 1) convention
+
+// |v| >= 2^-16382 (1 + 2^-32): with an error far below 2^-32 of it, the part it
+// approximates is normal as well.
+bool ClearlyNormal(mpfr_srcptr v) {
+    const mpfr_exp_t e = mpfr_get_exp(v);
+    if (e != kLeastNormalExponent) return e > kLeastNormalExponent;
+    constexpr unsigned long kMargin = (1UL << 32) + 1;
+    constexpr mpfr_exp_t kMarginExponent = -16382 - 32;
+    return mpfr_sgn(v) > 0 ? mpfr_cmp_ui_2exp(v, kMargin, kMarginExponent) >= 0
+                           : mpfr_cmp_si_2exp(v, -static_cast<long>(kMargin), kMarginExponent) <= 0;
+}
+
 // Whether the approximation settles the part's rounding to nearest at 64 bits.
-// A part at the foot of the normal range or below is settled on the format's grid
-// there, where it is replaced by its rounding; failing that, the sign of its
-// 64-bit rounding error must be decided (rounding towards zero at 65 bits, MPFR's
-// own test for a value that is not exactly representable), for the second,
-// shorter rounding to the subnormal grid. Elsewhere the sign is never used:
-// beyond the range the 64-bit rounding alone says whether the part overflows.
+// A normal part needs nothing more: beyond the range the 64-bit rounding alone
+// says whether it overflows. A part at the foot of the normal range or below is
+// settled on the format's grid there, where it is replaced by its rounding;
+// failing that, the sign of its 64-bit rounding error must be decided (rounding
+// towards zero at 65 bits, MPFR's own test for a value that is not exactly
+// representable), for the second, shorter rounding to the subnormal grid.
 bool Settled(PartApproximation& a, mpfr_prec_t precision) {
-    SettleOnSubnormalGrid(a, precision);
     if (a.exact) return true;
     if (mpfr_nan_p(a.value) || mpfr_zero_p(a.value)) return false;
     if (mpfr_inf_p(a.value)) return true;
     // |value - part| <= 2^(loss - precision) |part| < 2^(EXP(value) + 1 + loss - precision).
     const mpfr_exp_t err = precision - a.loss - 1;
     if (err <= 66) return false;
-    constexpr mpfr_exp_t kLeastNormalExponent = -16381;  // 2^-16382 in MPFR's [0.5, 1) convention
-    if (mpfr_get_exp(a.value) > kLeastNormalExponent + 1) {
-        return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDN, 64) != 0;
-    }
+    if (ClearlyNormal(a.value)) return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDN, 64) != 0;
+    SettleOnSubnormalGrid(a, precision);
+    if (a.exact) return true;
     return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDZ, 65) != 0;
 }
 
