@@ -17,8 +17,10 @@
 //    text with its selection replaced by as much of the paste as fits in 2
 //    characters, and an edit leaves exactly its text where that fits.
 // A run ends when the main window closes. Set CALC_FUZZ_SCENARIO=1 to print each
-// input as a scenario for calc-script.
+// input as a scenario for calc-script. Every event is timed as well: one slower
+// than kEventLimit stops the run (see there).
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,15 @@ constexpr std::ptrdiff_t kStackBound = 256 * 1024;
 // The longest text NumberToText writes: "-1,23456789012345678E-4932" at 18 digits.
 constexpr int kLongestNumberText = 26;
 constexpr int kMaxEvents = 4000;
+// The longest one event (a key with its change reactions and messages, a paste,
+// a burst of typing) may take. A key is to answer within 1 ms in an optimised
+// build; here the sanitizers and the checking view's work inside the callbacks add
+// to that, yet the corpus's slowest event took 0.3 ms. 100 ms is a hundred times
+// the goal: a correct build never reaches it, while a routine's slow path at an
+// extreme argument (MPC's own functions take 20 ms to seconds there) does.
+// libFuzzer's -timeout counts whole seconds for an input of up to 4000 events, too
+// coarse to see one slow key. CALC_FUZZ_EVENT_LIMIT_MS overrides the limit.
+std::chrono::nanoseconds kEventLimit = std::chrono::milliseconds(100);
 
 // The typed and pasted alphabet: digits (more of them, so numbers form), the
 // characters of the number text form, signs, the full stop, a blank, letters,
@@ -125,14 +136,17 @@ struct Statistics {
     unsigned long long events = 0;
     std::ptrdiff_t deepestStack = 0;
     std::size_t mostMessagesInOneEvent = 0;
+    std::chrono::nanoseconds slowestEvent{0};
+    char slowestEventLine[160] = "";  // its first line in the scenario; no allocation an input leaves behind
 };
 Statistics stats;
 
 void PrintStatistics() {
     std::fprintf(stderr,
                  "calculator_fuzzer: %llu events in %llu inputs; deepest stack in a view callback %td bytes; "
-                 "most messages in one event %zu\n",
-                 stats.events, stats.inputs, stats.deepestStack, stats.mostMessagesInOneEvent);
+                 "most messages in one event %zu; slowest event %.3f ms: %s\n",
+                 stats.events, stats.inputs, stats.deepestStack, stats.mostMessagesInOneEvent,
+                 std::chrono::duration<double, std::milli>(stats.slowestEvent).count(), stats.slowestEventLine);
 }
 
 // ------------------------------------------------------------ the run's log, as a scenario
@@ -645,11 +659,31 @@ unsigned Event(TReader& in, TCalculator& calc, Bound& bound) {
 
 bool printScenario = false;
 
+// Stops the run where one event took longer than kEventLimit, printing the events
+// so far (the slow one last). __builtin_trap, not abort: it cannot be caught or
+// handled, and libFuzzer keeps the input all the same.
+void CheckTime(std::chrono::nanoseconds time, std::size_t firstLine) {
+    if (time > stats.slowestEvent) {
+        stats.slowestEvent = time;
+        std::snprintf(stats.slowestEventLine, sizeof stats.slowestEventLine, "%s",
+                      firstLine < scenario->size() ? (*scenario)[firstLine].text.c_str() : "(nothing logged)");
+    }
+    if (time <= kEventLimit) return;
+    std::fprintf(stderr, "calculator_fuzzer: an event took %.3f ms, over the limit of %.0f ms\n",
+                 std::chrono::duration<double, std::milli>(time).count(),
+                 std::chrono::duration<double, std::milli>(kEventLimit).count());
+    PrintScenario(stderr, "slow event");
+    __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit(PrintStatistics);
     printScenario = std::getenv("CALC_FUZZ_SCENARIO") != nullptr;
+    if (const char* limit = std::getenv("CALC_FUZZ_EVENT_LIMIT_MS"); limit != nullptr && std::atof(limit) > 0)
+        kEventLimit = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double, std::milli>(std::atof(limit)));
     (void)AllControls();  // built once here, so no input leaves an allocation behind
     return 0;
 }
@@ -672,12 +706,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Bound bound(calc);
         view.messagesThisEvent = 0;
         unsigned ran = 0;
+        const std::size_t firstLine = lines.size();
+        const auto began = std::chrono::steady_clock::now();
         try {
             ran = Event(in, calc, bound);
         } catch (const std::exception& e) {
             // Every handler is its own entry point and reports its faults itself.
             Fail(std::string("an exception left the calculator: ") + e.what());
         }
+        CheckTime(std::chrono::steady_clock::now() - began, firstLine);
         stats.events += ran;
         CheckBoxes(calc, bound.limit);
         CheckNumbers(calc);

@@ -3,6 +3,8 @@
 // parts it left behind are finite too. The input is 40 bytes: z.Re, z.Im, w.Re,
 // w.Im, 10 bytes each in the x87 memory layout (shorter inputs are padded with
 // zero bytes); encodings that are not finite extended values are rejected.
+// Every call is timed as well: one slower than kCallLimit stops the run (see there).
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,35 @@ constexpr std::size_t kValueBytes = 10;
 constexpr std::size_t kInputBytes = 4 * kValueBytes;
 
 Extended Operand[4];  // the input, for the failure report
+
+// pi rounded to nearest in the format: the bound of a correctly rounded argument
+// (PiExt lies 3 units in the last place below it).
+constexpr Extended kPiRounded = ExactValue(0xC90FDAA22168C235, -62);
+
+// The longest one routine call may take. The goal is 1 ms for any call of an
+// optimised build. Here ASan, UBSan and coverage slow our own code, but hardly
+// MPFR and MPC, which run uninstrumented and do most of the work (a call of 22 ms
+// in the optimised build took 25 ms here), so a call within the goal stays within a
+// few ms. 100 ms is a hundred times the goal: a correct build never reaches it,
+// while a slow path at an extreme argument does (MPC's own functions take 20 ms to
+// seconds there; a Ziv loop that keeps doubling its precision goes on longer).
+// libFuzzer's -timeout counts whole seconds for an input of some 150 calls, too
+// coarse to see one slow call. CALC_FUZZ_CALL_LIMIT_MS overrides the limit.
+std::chrono::nanoseconds kCallLimit = std::chrono::milliseconds(100);
+
+struct SlowestCall {
+    std::chrono::nanoseconds time{0};
+    const char* routine = "none";
+    Extended operand[4] = {};
+};
+SlowestCall slowest;
+
+void PrintSlowest() {
+    std::fprintf(stderr, "complexmath_fuzzer: slowest call %.3f ms: %s, z = %La + i*%La, w = %La + i*%La\n",
+                 std::chrono::duration<double, std::milli>(slowest.time).count(), slowest.routine,
+                 static_cast<long double>(slowest.operand[0]), static_cast<long double>(slowest.operand[1]),
+                 static_cast<long double>(slowest.operand[2]), static_cast<long double>(slowest.operand[3]));
+}
 
 // Rejects infinities, NaNs and the encodings the 80-bit format leaves without a
 // meaning: pseudo-infinities and pseudo-NaNs (exponent all ones), unnormals (a
@@ -45,7 +76,9 @@ bool Decode(const std::uint8_t* bytes, Extended& out) {
 
 [[noreturn]] void Fail(const char* routine, const char* what) {
     std::fprintf(stderr, "complexmath_fuzzer: %s: %s\n", routine, what);
-    std::fprintf(stderr, "  z = %La + i*%La\n  w = %La + i*%La\n", Operand[0], Operand[1], Operand[2], Operand[3]);
+    std::fprintf(stderr, "  z = %La + i*%La\n  w = %La + i*%La\n", static_cast<long double>(Operand[0]),
+                 static_cast<long double>(Operand[1]), static_cast<long double>(Operand[2]),
+                 static_cast<long double>(Operand[3]));
     std::abort();
 }
 
@@ -57,12 +90,32 @@ bool Decode(const std::uint8_t* bytes, Extended& out) {
 
 bool Finite(const TComplex& z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
 
-// Runs body; only the three faults of the model may leave it.
+// Stops the run where one call took longer than kCallLimit. __builtin_trap, not
+// abort: it cannot be caught or handled, and libFuzzer keeps the input all the same.
+void CheckTime(const char* routine, std::chrono::nanoseconds time) {
+    if (time > slowest.time) {
+        slowest.time = time;
+        slowest.routine = routine;
+        for (std::size_t i = 0; i < 4; ++i) slowest.operand[i] = Operand[i];
+    }
+    if (time <= kCallLimit) return;
+    std::fprintf(stderr, "complexmath_fuzzer: %s took %.3f ms, over the limit of %.0f ms\n", routine,
+                 std::chrono::duration<double, std::milli>(time).count(),
+                 std::chrono::duration<double, std::milli>(kCallLimit).count());
+    std::fprintf(stderr, "  z = %La + i*%La\n  w = %La + i*%La\n", static_cast<long double>(Operand[0]),
+                 static_cast<long double>(Operand[1]), static_cast<long double>(Operand[2]),
+                 static_cast<long double>(Operand[3]));
+    __builtin_trap();
+}
+
+// Runs body, timed; only the three faults of the model may leave it.
 template <class Body>
 bool Returns(const char* routine, Body&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    bool returned = false;
     try {
         body();
-        return true;
+        returned = true;
     } catch (const InvalidOperation&) {
     } catch (const DivisionByZero&) {
     } catch (const Overflow&) {
@@ -71,7 +124,8 @@ bool Returns(const char* routine, Body&& body) {
     } catch (...) {
         Fail(routine, "raised something that is not a std::exception");
     }
-    return false;
+    CheckTime(routine, std::chrono::steady_clock::now() - start);
+    return returned;
 }
 
 // An in-place routine: the parts are finite whether it returned or faulted.
@@ -95,6 +149,12 @@ template <class F>
 void Real(const char* name, F&& f) {
     Extended r = 0;
     if (Returns(name, [&] { r = f(); }) && !std::isfinite(r)) FailValue(name, "returned a non-finite value", r, 0);
+}
+
+void FromPolar(const char* name, TComplex (*routine)(Extended, Extended), const TComplex& z) {
+    TComplex result{0, 0};
+    Returns(name, [&] { result = routine(z.Re, z.Im); });
+    if (!Finite(result)) FailValue(name, "returned a non-finite part", result.Re, result.Im);
 }
 
 void Unary(const TComplex& z) {
@@ -124,8 +184,8 @@ void Unary(const TComplex& z) {
     if (Returns("CAbs", [&] { modulus = CAbs(z); }) && !(modulus >= 0 && std::isfinite(modulus)))
         FailValue("CAbs", "returned", modulus, 0);
     Extended angle = 0;
-    if (Returns("CArg", [&] { angle = CArg(z); }) && !(angle >= -PiExt && angle <= PiExt))
-        FailValue("CArg", "returned a value outside [-Pi, Pi]", angle, 0);
+    if (Returns("CArg", [&] { angle = CArg(z); }) && !(angle >= -kPiRounded && angle <= kPiRounded))
+        FailValue("CArg", "returned a value outside [-pi, pi]", angle, 0);
     Aliased("CAdd", CAdd, z);
     Aliased("CSub", CSub, z);
     Aliased("CMul", CMul, z);
@@ -133,6 +193,13 @@ void Unary(const TComplex& z) {
     // z^z needs a second object.
     const TComplex copy = z;
     TwoOperand("CPower", CPower, z, copy);
+
+    Extended degrees = 0;
+    if (Returns("CArgDegrees", [&] { degrees = CArgDegrees(z); }) && !(degrees >= -180 && degrees <= 180))
+        FailValue("CArgDegrees", "returned a value outside [-180, 180]", degrees, 0);
+    // The polar form with the modulus Re z and the angle Im z.
+    FromPolar("CPolar", CPolar, z);
+    FromPolar("CPolarDegrees", CPolarDegrees, z);
 }
 
 void Binary(const TComplex& z, const TComplex& w) {
@@ -159,6 +226,8 @@ void OneReal(Extended x) {
     Real("Cosh", [&] { return Cosh(x); });
     Real("SafeExp", [&] { return SafeExp(x); });
     Real("SafeLn", [&] { return SafeLn(x); });
+    Real("DegreesToRadians", [&] { return DegreesToRadians(x); });
+    Real("RadiansToDegrees", [&] { return RadiansToDegrees(x); });
     Extended s = 0;
     if (Returns("Sign", [&] { s = Sign(x); }) && !(s == -1 || s == 0 || s == 1)) FailValue("Sign", "returned", s, x);
     Extended r = 0;
@@ -176,11 +245,19 @@ void TwoReals(Extended a, Extended b) {
     if (Returns("Hypot", [&] { h = Hypot(a, b); }) && !(h >= 0 && std::isfinite(h)))
         FailValue("Hypot", "returned", h, 0);
     Extended angle = 0;
-    if (Returns("ArcTan2", [&] { angle = ArcTan2(a, b); }) && !(angle >= -PiExt && angle <= PiExt))
-        FailValue("ArcTan2", "returned a value outside [-Pi, Pi]", angle, 0);
+    if (Returns("ArcTan2", [&] { angle = ArcTan2(a, b); }) && !(angle >= -kPiRounded && angle <= kPiRounded))
+        FailValue("ArcTan2", "returned a value outside [-pi, pi]", angle, 0);
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* limit = std::getenv("CALC_FUZZ_CALL_LIMIT_MS"); limit != nullptr && std::atof(limit) > 0)
+        kCallLimit = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double, std::milli>(std::atof(limit)));
+    std::atexit(PrintSlowest);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > kInputBytes) return -1;
