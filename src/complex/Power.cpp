@@ -201,7 +201,7 @@ mpfr_exp_t LargestMagnitude(std::initializer_list<mpfr_srcptr> terms) {
 // power, exact where the power is ((-4)^0.5 = 2i).
 class PowerEvaluator {
 public:
-    PowerEvaluator(TComplex z, TComplex w) : z_(z), w_(w), angle_(AngleOf(z)) {}
+    PowerEvaluator(TComplex z, TComplex w) : z_(z), w_(w), angle_(AngleOf(z)) { FindShortLeads(); }
 
     // The first working precision: enough for the absolute errors of U and φ to
     // start 120 bits below 1, estimated at 64 bits. Where that estimate already
@@ -269,6 +269,9 @@ public:
         }
         Part(p, re, ex, exExact, exError, *first);
         Part(p, im, ex, exExact, exError, *second);
+        const bool cosineFirst = first == &c;
+        Nudge(re, cosineFirst ? cosLead_ : sinLead_, first->negated);
+        Nudge(im, cosineFirst ? sinLead_ : cosLead_, second->negated);
     }
 
     // mpc_pow, correctly rounded, for a part the loop cannot settle (one exactly
@@ -288,9 +291,13 @@ private:
     // cos φ or sin φ: the value, within a relative 2^error, or exact.
     struct Trig {
         explicit Trig(mpfr_prec_t p) : value(p) {}
-        void Negate() { mpfr_neg(value, value, MPFR_RNDN); }
+        void Negate() {
+            mpfr_neg(value, value, MPFR_RNDN);
+            negated = !negated;
+        }
         Big value;
         bool exact = false;
+        bool negated = false;
         mpfr_exp_t error = 0;
     };
 
@@ -416,8 +423,86 @@ private:
         part.loss = static_cast<long>(largest + 3 + p);
     }
 
+    // A part that is L·(1 + c) with L exact and at most 66 bits long, and c of a
+    // known sign and below 2^-400: L is then the format's number or a half-way
+    // point, which no approximation short of log2(1/|c|) bits could settle.
+    struct ShortLead {
+        ShortLead() : value(2 * kExtendedPrecision) {}
+        Big value;
+        int direction = 0;  // the part lies just above L (+1) or just below (-1); 0: no such L
+    };
+
+    // With r = 0 and φ = a·δ only (b = 0), z = x·(1 + iη) turned by j/8 turns,
+    // the parts are ±|x|^a·(1 + η²)^(a/2) times cos or sin of a·atan η:
+    //   cosine part  x^a·(1 + c'), c' = -a(a - 1)·η²/2 + ...,
+    //   sine part    a·η·x^a·(1 + c), c = -(a - 1)(a - 2)·η²/6 + ...
+    // (c' and c vanish identically at a in {0, 1} and {1, 2}; divided by those
+    // factors they are -η²/2 and -η²/6 to within a relative O(a²η²), far below
+    // 2^-900 here, so their signs are those of the factors, never 0 for a
+    // non-integer a). With b != 0 only x = 1 is taken (no b·ln x in φ); then b
+    // adds below 2|b·η|(1 + 1/|a|) to c and 2|b·η| to c', which must be 2^64
+    // times smaller than their lower bounds to leave the signs alone.
+    void FindShortLeads() {
+        if (angle_.onOctant || w_.Re == 0 || (w_.Im != 0 && angle_.x != 1)) return;
+        const WideRange range;
+        const Big a(kExtendedPrecision, w_.Re), b(kExtendedPrecision, w_.Im);
+        const Big x(kExtendedPrecision, angle_.x), y(kExtendedPrecision, angle_.y);
+        Big r(kTurnBits);
+        QuarterTurns(a, angle_.eighths, r);
+        if (!mpfr_zero_p(r)) return;
+        const mpfr_exp_t eEta = mpfr_get_exp(y) - mpfr_get_exp(x) + 1;  // 2^(eEta-2) <= |η| < 2^eEta
+        const mpfr_exp_t eA = std::max<mpfr_exp_t>(mpfr_get_exp(a), 1);
+        if (eEta + 2 * eA > -1000) return;
+
+        constexpr mpfr_prec_t kBits = 4 * kExtendedPrecision;
+        Big aLess1(kBits), aLess2(kBits), sinFactor(kBits), cosFactor(kBits);
+        mpfr_sub_ui(aLess1, a, 1, MPFR_RNDN);
+        mpfr_sub_ui(aLess2, a, 2, MPFR_RNDN);
+        mpfr_mul(sinFactor, aLess1, aLess2, MPFR_RNDN);
+        mpfr_mul(cosFactor, a, aLess1, MPFR_RNDN);
+        // Whether b leaves c's sign alone: |c| >= 2^(2(eEta-2) + EXP(factor) - 2 - 3).
+        const auto bNegligible = [&](mpfr_srcptr factor, mpfr_exp_t bTerm) {
+            if (w_.Im == 0) return true;
+            const mpfr_exp_t least = 2 * (eEta - 2) + mpfr_get_exp(factor) - 5;
+            return mpfr_get_exp(b) + eEta + bTerm <= least - 64;
+        };
+
+        Big power(kBits), lead(2 * kBits);
+        if (mpfr_pow(power, x, a, MPFR_RNDN) != 0) return;
+        const auto keep = [](ShortLead& l, mpfr_srcptr v, int direction) {
+            if (mpfr_zero_p(v) || mpfr_min_prec(v) > kExtendedPrecision + 2) return;
+            mpfr_set(l.value, v, MPFR_RNDN);
+            l.direction = direction;
+        };
+        if (!mpfr_zero_p(cosFactor) && bNegligible(cosFactor, 2)) keep(cosLead_, power, -mpfr_sgn(cosFactor.get()));
+        const mpfr_exp_t aInverse = std::max<mpfr_exp_t>(0, 1 - mpfr_get_exp(a));  // 1/|a| < 2^aInverse
+        if (mpfr_zero_p(sinFactor) || !bNegligible(sinFactor, 3 + aInverse)) return;
+        // L = a·y·x^a / x.
+        bool exact = mpfr_div(lead, power, x, MPFR_RNDN) == 0;
+        exact = exact && mpfr_mul(lead, lead, y, MPFR_RNDN) == 0;
+        exact = exact && mpfr_mul(lead, lead, a, MPFR_RNDN) == 0;
+        if (exact) keep(sinLead_, lead, -mpfr_sgn(sinFactor.get()) * mpfr_sgn(lead.get()));
+    }
+
+    // part := L moved one unit of the working precision (at least 128 bits)
+    // towards the part, marked exact. No rounding boundary of the format (65-bit
+    // numbers, multiples of 2^-16446 below the normal range) lies within 2^-67·|L|
+    // of L but L itself, and both the part (within 2^-400·|L|) and the moved value
+    // lie on the same side of L and nearer: so the two round alike.
+    static void Nudge(PartApproximation& part, const ShortLead& lead, bool negate) {
+        if (lead.direction == 0) return;
+        mpfr_set(part.value, lead.value, MPFR_RNDN);
+        if (lead.direction > 0)
+            mpfr_nextabove(part.value);
+        else
+            mpfr_nextbelow(part.value);
+        if (negate) mpfr_neg(part.value, part.value, MPFR_RNDN);
+        part.exact = true;
+    }
+
     TComplex z_, w_;
     Angle angle_;
+    ShortLead cosLead_, sinLead_;
 };
 
 TComplex GeneralPower(TComplex z, TComplex w) {

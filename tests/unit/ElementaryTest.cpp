@@ -406,6 +406,50 @@ TEST(CPower, NextToAnAxis) {
                         });
 }
 
+// z = x·(1 + iη) beside the real axis, real non-integer w = a: a part is
+// L·(1 + c) with L = a·η·x^a (or x^a) and |c| about η², so where L is a short
+// number, the format's own or a half-way point, only c's sign decides it.
+// η² is far below 2^-4096; 5m, 3m and 7m below have 65 bits (half-way points)
+// where m5, m3 and m7 do, and 64 where n5 and n3 do.
+TEST(CPower, NonIntegerPowersBesideAnAxis) {
+    constexpr std::uint64_t m5 = 0x3333333333333335, m3 = 0x5555555555555557, m7 = 0x2492492492492493;
+    constexpr std::uint64_t n5 = 0x199999999999999b, n3 = 0x2aaaaaaaaaaaaaab;
+    const Extended m2 = 6981469209009;  // 2642247², its cube 2642247³ has 65 bits
+    const auto v = [](std::uint64_t m, int e) { return ExactValue(m, e); };
+    ExpectTrueValues(kPowerDeep, {
+                                     {"(4 + 5m·2^-2600 i)^2.5, Im half-way", {4, v(m5, -2600)}, {2.5L, 0}},
+                                     {"(4 - 5m·2^-2600 i)^2.5", {4, -v(m5, -2600)}, {2.5L, 0}},
+                                     {"(4 + 5n·2^-2600 i)^2.5, Im representable", {4, v(n5, -2600)}, {2.5L, 0}},
+                                     {"(-4 + 5m·2^-2600 i)^-2.5", {-4, v(m5, -2600)}, {-2.5L, 0}},
+                                     {"(-4 - 5n·2^-2600 i)^-2.5", {-4, -v(n5, -2600)}, {-2.5L, 0}},
+                                     {"(1 + 3m·2^-2700 i)^1.5", {1, v(m3, -2700)}, {1.5L, 0}},
+                                     {"(-1 - 3m·2^-2700 i)^-1.5", {-1, -v(m3, -2700)}, {-1.5L, 0}},
+                                     {"(-1 + 3n·2^-2700 i)^1.5", {-1, v(n3, -2700)}, {1.5L, 0}},
+                                     {"(0.25 + 7m·2^-2900 i)^3.5", {0.25L, v(m7, -2900)}, {3.5L, 0}},
+                                     {"(1 - 7m·2^-2900 i)^3.5", {1, -v(m7, -2900)}, {3.5L, 0}},
+                                     {"(-0.25 + 7m·2^-2900 i)^3.5", {-0.25L, v(m7, -2900)}, {3.5L, 0}},
+                                     {"(4 + 2^-2500 i)^0.5", {4, v(1, -2500)}, {0.5L, 0}},
+                                     {"(0.25 - 3·2^-2500 i)^0.5", {0.25L, -v(3, -2500)}, {0.5L, 0}},
+                                     {"(-0.25 + 3·2^-2500 i)^0.5", {-0.25L, v(3, -2500)}, {0.5L, 0}},
+                                     {"(m² + 2^-2500 i)^1.5, Re half-way", {m2, v(1, -2500)}, {1.5L, 0}},
+                                     {"(-m² - 2^-2500 i)^1.5", {-m2, -v(1, -2500)}, {1.5L, 0}},
+                                     {"(3·2^-2600 + 4i)^2.5, beside the imaginary axis", {v(3, -2600), 4}, {2.5L, 0}},
+                                     {"(-2^-2600 - 4i)^1.5", {-v(1, -2600), -4}, {1.5L, 0}},
+                                 });
+    // η below 2^-12000: the truth needs more than twice as many bits.
+    const Routine deepest{"power", [](TComplex& z, TComplex w) { CPower(z, w); },
+                          [](TComplex z, TComplex w) { return TruePowerAt(60000, z, w); }};
+    ExpectTrueValues(deepest,
+                     {
+                         {"(-1 - tiny i)^-2.5", {-1, -v(0x9067bcbd15859c52, -12132)}, {-2.5L, 0}},
+                         {"(-1 - tiny i)^2.5", {-1, -v(0x9067bcbd15859c52, -12132)}, {2.5L, 0}},
+                         {"(4 + 3·2^-16438 i)^-2.5, Im half-way on the subnormal grid", {4, v(3, -16438)}, {-2.5L, 0}},
+                         {"(1 + subnormal i)^(huge + subnormal i)",
+                          {1, v(0x3d8, -16425)},
+                          {v(0xffffffffffff00c, 196), v(0x1234567, -16445)}},
+                     });
+}
+
 // V = Im w·ln|z| + Re w·arg z beyond 2^13000: reduced once, at the bits it needs.
 TEST(CPower, HugeAngles) {
     const auto hex = [](std::uint16_t e, std::uint64_t m) { return FromBits(e, m); };
