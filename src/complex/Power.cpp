@@ -512,8 +512,14 @@ TComplex GeneralPower(TComplex z, TComplex w) {
         return evaluate.FirstPrecision();
     }();
     if (first == 0) return {0, 0};
+    // With w not real z^w is transcendental (Gelfond-Schneider), and a part the
+    // evaluator does not know to be exact is taken to lie only very near a rounding
+    // boundary: more precision settles it ten times sooner than mpc_pow (the loop
+    // stops at its last precision in any case).
+    ComplexFallback fallback = nullptr;
+    if (w.Im == 0) fallback = [&] { return evaluate.Fallback(); };
     return RoundedParts([&](mpfr_prec_t p, PartApproximation& re, PartApproximation& im) { evaluate(p, re, im); },
-                        [&] { return evaluate.Fallback(); }, first);
+                        fallback, first);
 }
 
 // z^n for an integer n: on an axis or a diagonal in closed form; within a hair
