@@ -39,6 +39,8 @@ bool Settled(PartApproximation& a, mpfr_prec_t precision) {
     // |value - part| <= 2^(loss - precision) |part| < 2^(EXP(value) + 1 + loss - precision).
     const mpfr_exp_t err = precision - a.loss - 1;
     if (err <= 66) return false;
+    // At 2^16385 or more the part is beyond the range whatever its rounding.
+    if (mpfr_get_exp(a.value) > kExtendedEmax + 1) return true;
     if (ClearlyNormal(a.value)) return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDN, 64) != 0;
     SettleOnSubnormalGrid(a, precision);
     if (a.exact) return true;
