@@ -442,8 +442,12 @@ private:
     // non-integer a). With b != 0 only x = 1 is taken (no b·ln x in φ); then b
     // adds below 2|b·η|(1 + 1/|a|) to c and 2|b·η| to c', which must be 2^64
     // times smaller than their lower bounds to leave the signs alone.
+    static int Sign(mpfr_srcptr v) { return mpfr_cmp_ui(v, 0) > 0 ? 1 : -1; }  // v not 0
+
     void FindShortLeads() {
-        if (angle_.onOctant || w_.Re == 0 || (w_.Im != 0 && angle_.x != 1)) return;
+        // With b != 0 only z = 1 + iy itself: turned by j eighths, e^(-b·j·π/4)
+        // would enter both the lead and its first-order term.
+        if (angle_.onOctant || w_.Re == 0 || (w_.Im != 0 && (angle_.x != 1 || angle_.eighths != 0))) return;
         const WideRange range;
         const Big a(kExtendedPrecision, w_.Re), b(kExtendedPrecision, w_.Im);
         const Big x(kExtendedPrecision, angle_.x), y(kExtendedPrecision, angle_.y);
@@ -476,12 +480,28 @@ private:
         };
         if (!mpfr_zero_p(cosFactor) && bNegligible(cosFactor, 2)) keep(cosLead_, power, -mpfr_sgn(cosFactor.get()));
         const mpfr_exp_t aInverse = std::max<mpfr_exp_t>(0, 1 - mpfr_get_exp(a));  // 1/|a| < 2^aInverse
-        if (mpfr_zero_p(sinFactor) || !bNegligible(sinFactor, 3 + aInverse)) return;
+        // The sign of c: from the η² term where b is negligible; where instead b's
+        // first-order term -b·η·(2a - 1)/(2a) is 2^64 times all the η² terms (and
+        // |b·η| below 2^-900, so its own higher orders vanish beside it), from that.
+        int sign = 0;
+        if (!mpfr_zero_p(sinFactor) && bNegligible(sinFactor, 3 + aInverse)) {
+            sign = -mpfr_sgn(sinFactor.get());
+        } else if (w_.Im != 0 && mpfr_get_exp(b) + eEta < -900) {
+            Big twoALess1(kBits);
+            mpfr_mul_2ui(twoALess1, a, 1, MPFR_RNDN);
+            mpfr_sub_ui(twoALess1, twoALess1, 1, MPFR_RNDN);
+            const mpfr_exp_t bTermLeast =
+                mpfr_get_exp(b) - 1 + eEta - 2 + mpfr_get_exp(twoALess1) - 1 - (mpfr_get_exp(a) + 1);
+            const mpfr_exp_t squareMost = 2 * eEta + std::max<mpfr_exp_t>(mpfr_get_exp(sinFactor), 0);
+            if (!mpfr_zero_p(twoALess1) && bTermLeast >= squareMost + 64)
+                sign = -Sign(b) * Sign(y) * Sign(twoALess1) * Sign(a);
+        }
+        if (sign == 0) return;
         // L = a·y·x^a / x.
         bool exact = mpfr_div(lead, power, x, MPFR_RNDN) == 0;
         exact = exact && mpfr_mul(lead, lead, y, MPFR_RNDN) == 0;
         exact = exact && mpfr_mul(lead, lead, a, MPFR_RNDN) == 0;
-        if (exact) keep(sinLead_, lead, -mpfr_sgn(sinFactor.get()) * mpfr_sgn(lead.get()));
+        if (exact) keep(sinLead_, lead, sign * mpfr_sgn(lead.get()));
     }
 
     // part := L moved one unit of the working precision (at least 128 bits)

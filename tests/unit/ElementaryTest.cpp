@@ -435,6 +435,13 @@ TEST(CPower, NonIntegerPowersBesideAnAxis) {
                                      {"(-m² - 2^-2500 i)^1.5", {-m2, -v(1, -2500)}, {1.5L, 0}},
                                      {"(3·2^-2600 + 4i)^2.5, beside the imaginary axis", {v(3, -2600), 4}, {2.5L, 0}},
                                      {"(-2^-2600 - 4i)^1.5", {-v(1, -2600), -4}, {1.5L, 0}},
+                                     // Im w not 0: beside 1 its first-order term settles the sign.
+                                     {"(1 + 7m·2^-2600 i)^(-7 - i)", {1, v(m7, -2600)}, {-7, -1}},
+                                     {"(1 - 7m·2^-2600 i)^(-7 + 0.5i)", {1, -v(m7, -2600)}, {-7, 0.5L}},
+                                     {"(1 + 5m·2^-2600 i)^(2.5 + 3i)", {1, v(m5, -2600)}, {2.5L, 3}},
+                                     {"(1 - 3m·2^-2700 i)^(1.5 - 2i)", {1, -v(m3, -2700)}, {1.5L, -2}},
+                                     {"(-1 + 3m·2^-2700 i)^(1.5 + i), turned by a half", {-1, v(m3, -2700)}, {1.5L, 1}},
+                                     {"(1 + 2^-2600 i)^(0.5 + i), no first-order sign", {1, v(1, -2600)}, {0.5L, 1}},
                                  });
     // η below 2^-12000: the truth needs more than twice as many bits.
     const Routine deepest{"power", [](TComplex& z, TComplex w) { CPower(z, w); },
