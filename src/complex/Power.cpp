@@ -547,6 +547,11 @@ TComplex GeneralPower(TComplex z, TComplex w) {
 // any other power. Where a part is not settled, the exact power decides it.
 TComplex IntegerPower(TComplex z, long n) {
     if (z.Im == 0 || z.Re == 0 || FAbs(z.Re) == FAbs(z.Im)) return AxialPower(z, n);
+    // z, z^2 and 1/z are the exact products' and quotient's, correctly rounded
+    // in nanoseconds whatever the parts' spread.
+    if (n == 2) CSqr(z);
+    if (n == -1) CInv(z);
+    if (n == 1 || n == 2 || n == -1) return z;
     TComplex r;
     const bool small = std::labs(n) <= kExactPowerLimit;
     const auto exact = [&] {
