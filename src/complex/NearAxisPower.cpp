@@ -137,7 +137,7 @@ private:
 }  // namespace
 
 bool NearAxisIntegerPower(TComplex z, long n, const ComplexFallback& fallback, TComplex& result) {
-    if (z.Re == 0 || z.Im == 0 || std::labs(n) < 3) return false;
+    if (z.Re == 0 || z.Im == 0 || (n >= -1 && n <= 2)) return false;
     const Rotated r = Rotate(z);
     const unsigned long count = static_cast<unsigned long>(std::labs(n));
     // |τ| < 2^(EXP(y) - EXP(x) + 1).

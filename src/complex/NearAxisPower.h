@@ -8,7 +8,7 @@
 
 namespace ComplexMath {
 
-// z^n, each part correctly rounded, for |n| >= 3 and z off the axes whose angle
+// z^n, each part correctly rounded, for n <= -2 or n >= 3 and z off the axes whose angle
 // from the nearest axis, times |n| + 2048, is below 2^-40; false elsewhere (and
 // where the power's exponent would pass 2^40). `fallback` gives the exact result
 // where a part cannot be settled.

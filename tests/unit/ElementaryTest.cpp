@@ -396,6 +396,9 @@ TEST(CPower, NextToAnAxis) {
                                      {"(-1 + 3·2^-5000 i)^7", {-1, ExactValue(3, -5000)}, {7, 0}},
                                      {"(2^100 - 2^-4000 i)^-50", {0x1p100L, -ExactValue(1, -4000)}, {-50, 0}},
                                      {"(1 + tiny i)^(2^40 + 1)", {1, ExactValue(1, -200)}, {0x1p40L + 1, 0}},
+                                     {"(-1 - tiny i)^-2", {-1, -ExactValue(0xa249875d532dbe3e, -5060)}, {-2, 0}},
+                                     {"(3 + 5·2^-3000 i)^-2", {3, ExactValue(5, -3000)}, {-2, 0}},
+                                     {"(-0.5 + 3·2^-4000 i)^-2", {-0.5L, ExactValue(3, -4000)}, {-2, 0}},
                                  });
     // On the axes, real w: |z|^a is exact where it is.
     ExpectExact(kPower, {
