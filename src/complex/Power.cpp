@@ -490,11 +490,14 @@ private:
             Big twoALess1(kBits);
             mpfr_mul_2ui(twoALess1, a, 1, MPFR_RNDN);
             mpfr_sub_ui(twoALess1, twoALess1, 1, MPFR_RNDN);
-            const mpfr_exp_t bTermLeast =
-                mpfr_get_exp(b) - 1 + eEta - 2 + mpfr_get_exp(twoALess1) - 1 - (mpfr_get_exp(a) + 1);
-            const mpfr_exp_t squareMost = 2 * eEta + std::max<mpfr_exp_t>(mpfr_get_exp(sinFactor), 0);
-            if (!mpfr_zero_p(twoALess1) && bTermLeast >= squareMost + 64)
-                sign = -Sign(b) * Sign(y) * Sign(twoALess1) * Sign(a);
+            if (!mpfr_zero_p(twoALess1)) {
+                const mpfr_exp_t bTermLeast =
+                    mpfr_get_exp(b) - 1 + eEta - 2 + mpfr_get_exp(twoALess1) - 1 - (mpfr_get_exp(a) + 1);
+                // With a = 1 or 2 the η² coefficient vanishes and the next terms are smaller still.
+                const mpfr_exp_t factor = mpfr_zero_p(sinFactor) ? 0 : mpfr_get_exp(sinFactor);
+                const mpfr_exp_t squareMost = 2 * eEta + std::max<mpfr_exp_t>(factor, 0);
+                if (bTermLeast >= squareMost + 64) sign = -Sign(b) * Sign(y) * Sign(twoALess1) * Sign(a);
+            }
         }
         if (sign == 0) return;
         // L = a·y·x^a / x.
