@@ -167,7 +167,12 @@ const char* NameOf(Function f) {
 std::optional<Truth> TrueResult(Function f, const TComplex& z, const TComplex& w) {
     if (const auto fault = Singularity(f, z, w)) return Truth{fault, {}};
     const ZeroSides sides = SidesFor(f, z);
-    if (auto formula = FormulaResult(f, z, sides.re, sides.im)) return formula;
+    // Where a formula cannot settle a part (one very near a rounding boundary),
+    // MPC decides it, however long it takes.
+    try {
+        if (auto formula = FormulaResult(f, z, sides.re, sides.im)) return formula;
+    } catch (const std::logic_error&) {
+    }
     return MpcResult(f, z, w);
 }
 
