@@ -437,8 +437,8 @@ private:
     //   cosine part  x^a·(1 + c'), c' = -a(a - 1)·η²/2 + ...,
     //   sine part    a·η·x^a·(1 + c), c = -(a - 1)(a - 2)·η²/6 + ...
     // (c' and c vanish identically at a in {0, 1} and {1, 2}; divided by those
-    // factors they are -η²/2 and -η²/6 to within a relative O(a²η²), far below
-    // 2^-900 here, so their signs are those of the factors, never 0 for a
+    // factors they are -η²/2 and -η²/6 to within a relative O(a²η²), below
+    // 2^-1000 here (however large a), so their signs are those of the factors, never 0 for a
     // non-integer a). With b != 0 only x = 1 is taken (no b·ln x in φ); then b
     // adds below 2|b·η|(1 + 1/|a|) to c and 2|b·η| to c', which must be 2^64
     // times smaller than their lower bounds to leave the signs alone.
@@ -456,7 +456,7 @@ private:
         if (!mpfr_zero_p(r)) return;
         const mpfr_exp_t eEta = mpfr_get_exp(y) - mpfr_get_exp(x) + 1;  // 2^(eEta-2) <= |η| < 2^eEta
         const mpfr_exp_t eA = std::max<mpfr_exp_t>(mpfr_get_exp(a), 1);
-        if (eEta + 2 * eA > -1000) return;
+        if (eEta + eA > -500) return;  // a²η² below 2^-1000
 
         constexpr mpfr_prec_t kBits = 4 * kExtendedPrecision;
         Big aLess1(kBits), aLess2(kBits), sinFactor(kBits), cosFactor(kBits);
