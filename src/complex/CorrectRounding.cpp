@@ -25,6 +25,21 @@ bool ClearlyNormal(mpfr_srcptr v) {
                            : mpfr_cmp_si_2exp(v, -static_cast<long>(kMargin), kMarginExponent) <= 0;
 }
 
+// Whether every value within 2^errorExponent of v rounds to nearest at 64 bits as
+// v does: rounding to nearest is monotonic, so the two ends of the interval
+// decide. (mpfr_can_round asks more, a rounding towards zero at 65 bits, which a
+// part beside a 64-bit number, 1 + 2^-27 + 2^-56 less 2^-30000 say, never gives.)
+bool RoundsAlike(mpfr_srcptr v, mpfr_exp_t errorExponent, mpfr_prec_t precision) {
+    // v has `precision` bits and the error lies within them, so the ends are exact.
+    Big d(kExtendedPrecision), lo(precision + 8), hi(precision + 8), rl(kExtendedPrecision), rh(kExtendedPrecision);
+    mpfr_set_ui_2exp(d, 1, errorExponent, MPFR_RNDN);
+    mpfr_sub(lo, v, d, MPFR_RNDD);
+    mpfr_add(hi, v, d, MPFR_RNDU);
+    mpfr_set(rl, lo, MPFR_RNDN);
+    mpfr_set(rh, hi, MPFR_RNDN);
+    return mpfr_equal_p(rl, rh) != 0;
+}
+
 // Whether the approximation settles the part's rounding to nearest at 64 bits.
 // A normal part needs nothing more: beyond the range the 64-bit rounding alone
 // says whether it overflows. A part at the foot of the normal range or below is
@@ -41,7 +56,7 @@ bool Settled(PartApproximation& a, mpfr_prec_t precision) {
     if (err <= 66) return false;
     // At 2^16385 or more the part is beyond the range whatever its rounding.
     if (mpfr_get_exp(a.value) > kExtendedEmax + 1) return true;
-    if (ClearlyNormal(a.value)) return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDN, 64) != 0;
+    if (ClearlyNormal(a.value)) return RoundsAlike(a.value, mpfr_get_exp(a.value) - err, precision);
     SettleOnSubnormalGrid(a, precision);
     if (a.exact) return true;
     return mpfr_can_round(a.value, err, MPFR_RNDN, MPFR_RNDZ, 65) != 0;
