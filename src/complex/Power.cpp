@@ -444,10 +444,57 @@ private:
     // times smaller than their lower bounds to leave the signs alone.
     static int Sign(mpfr_srcptr v) { return mpfr_cmp_ui(v, 0) > 0 ? 1 : -1; }  // v not 0
 
+    // With b != 0 and z = x·(1 + iη) unturned (j = 0, η = 0 on the positive real
+    // axis), x != 1, the real part is
+    //   x^a·(1 + η²)^(a/2)·e^(-b·atan η)·cos(a·atan η + b·ln x + (b/2)·log1p(η²))
+    //   = x^a·(1 + c'),  c' = aη²/2 - bη + (bη)²/2 - θ²/2 + O(S³),  θ = aη + b·ln x,
+    // with S = |aη| + |bη| + |b·ln x| + |η| below 2^-200. Where x^a is short and
+    // the second-order terms, formed at 256 bits, leave |c'| above both 2^64·S³
+    // and their own rounding (2^-240·S²), c's sign is theirs.
+    void FindCosineLeadOfComplexPower() {
+        const WideRange range;
+        constexpr mpfr_prec_t kBits = 4 * kExtendedPrecision;
+        const Big a(kExtendedPrecision, w_.Re), b(kExtendedPrecision, w_.Im);
+        // On the positive real axis (an octant angle with j = 0) z is x itself.
+        const Big x(kExtendedPrecision, angle_.onOctant ? z_.Re : angle_.x);
+        const Big y(kExtendedPrecision, angle_.onOctant ? Extended(0) : angle_.y);
+        Big power(kBits);
+        if (mpfr_pow(power, x, a, MPFR_RNDN) != 0 || mpfr_min_prec(power) > kExtendedPrecision + 2) return;
+        Big eta(kBits), lnx(kBits), aEta(kBits), bEta(kBits), bLn(kBits), size(kBits), term(kBits), c(kBits);
+        mpfr_div(eta, y, x, MPFR_RNDN);
+        mpfr_log(lnx, x, MPFR_RNDN);
+        mpfr_mul(aEta, a, eta, MPFR_RNDN);
+        mpfr_mul(bEta, b, eta, MPFR_RNDN);
+        mpfr_mul(bLn, b, lnx, MPFR_RNDN);
+        mpfr_abs(size, eta, MPFR_RNDU);
+        for (mpfr_srcptr v : {aEta.get(), bEta.get(), bLn.get()}) {
+            mpfr_abs(term, v, MPFR_RNDU);
+            mpfr_add(size, size, term, MPFR_RNDU);
+        }
+        const mpfr_exp_t eS = mpfr_get_exp(size);  // S < 2^eS
+        if (eS > -200) return;
+        mpfr_mul(c, aEta, eta, MPFR_RNDN);  // aη²/2
+        mpfr_div_2ui(c, c, 1, MPFR_RNDN);
+        mpfr_sub(c, c, bEta, MPFR_RNDN);  // - bη
+        mpfr_sqr(term, bEta, MPFR_RNDN);  // + (bη)²/2
+        mpfr_div_2ui(term, term, 1, MPFR_RNDN);
+        mpfr_add(c, c, term, MPFR_RNDN);
+        mpfr_add(term, aEta, bLn, MPFR_RNDN);  // - θ²/2
+        mpfr_sqr(term, term, MPFR_RNDN);
+        mpfr_div_2ui(term, term, 1, MPFR_RNDN);
+        mpfr_sub(c, c, term, MPFR_RNDN);
+        if (mpfr_zero_p(c)) return;
+        if (mpfr_get_exp(c) - 1 < std::max(3 * eS + 64, 2 * eS - 240)) return;
+        mpfr_set(cosLead_.value, power, MPFR_RNDN);
+        cosLead_.direction = Sign(c);
+    }
+
     void FindShortLeads() {
         // With b != 0 only z = 1 + iy itself: turned by j eighths, e^(-b·j·π/4)
         // would enter both the lead and its first-order term.
-        if (angle_.onOctant || w_.Re == 0 || (w_.Im != 0 && (angle_.x != 1 || angle_.eighths != 0))) return;
+        if (w_.Re == 0 || (w_.Im != 0 && angle_.eighths != 0)) return;
+        if (w_.Im != 0 && (angle_.x != 1 || angle_.onOctant)) return FindCosineLeadOfComplexPower();
+        if (angle_.onOctant) return;
         const WideRange range;
         const Big a(kExtendedPrecision, w_.Re), b(kExtendedPrecision, w_.Im);
         const Big x(kExtendedPrecision, angle_.x), y(kExtendedPrecision, angle_.y);

@@ -459,6 +459,15 @@ TEST(CPower, NonIntegerPowersBesideAnAxis) {
                          {"(-1 - tiny i)^-2.5", {-1, -v(0x9067bcbd15859c52, -12132)}, {-2.5L, 0}},
                          {"(-1 - tiny i)^2.5", {-1, -v(0x9067bcbd15859c52, -12132)}, {2.5L, 0}},
                          {"(4 + 3·2^-16438 i)^-2.5, Im half-way on the subnormal grid", {4, v(3, -16438)}, {-2.5L, 0}},
+                         // A complex exponent of a base beside or on the positive axis with
+                         // x^a a half-way point: the sign of c' decides.
+                         {"((1 + 2^-32) + 2^-16417 i)^(2 - subnormal i)",
+                          {0x8.00000008p-3L, 0x0.00000008p-16385L},
+                          {2, -0x0.0005d040000e0ffp-16385L}},
+                         {"(1 + 2^-32)^(2 - subnormal i)", {0x8.00000008p-3L, 0}, {2, -0x0.0005d040000e07fp-16385L}},
+                         {"((1 + 2^-32) + subnormal i)^(2 + subnormal i)",
+                          {0x8.00000008p-3L, 0x0.00000fc8p-16385L},
+                          {2, 0x0.14554ea0000e031p-16385L}},
                          {"(1 + subnormal i)^(huge + subnormal i)",
                           {1, v(0x3d8, -16425)},
                           {v(0xffffffffffff00c, 196), v(0x1234567, -16445)}},
