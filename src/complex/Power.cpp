@@ -444,6 +444,45 @@ private:
     // times smaller than their lower bounds to leave the signs alone.
     static int Sign(mpfr_srcptr v) { return mpfr_cmp_ui(v, 0) > 0 ? 1 : -1; }  // v not 0
 
+    // For z = 1 + iη and b != 0, where neither the η² terms nor b's first-order
+    // term alone decides: the sine part is a·η·(1 + c) with
+    //   c = aη²/2 - bη + (bη)²/2 - η²/3 + bη/(2a) - a²η²/6 + O(S³),
+    // S = |aη| + |bη| + |η| below 2^-200 (and |bη/a| below S). Its sign, where the
+    // terms formed at 256 bits leave |c| above 2^64·(S³ + |bη/a|·S) and their own
+    // rounding (2^-240·(S² + |bη/a|)), or 0.
+    static int SineCorrectionSign(mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr eta) {
+        constexpr mpfr_prec_t kBits = 4 * kExtendedPrecision;
+        Big aEta(kBits), bEta(kBits), bEtaA(kBits), size(kBits), term(kBits), c(kBits), eta2(kBits);
+        mpfr_mul(aEta, a, eta, MPFR_RNDN);
+        mpfr_mul(bEta, b, eta, MPFR_RNDN);
+        mpfr_div(bEtaA, bEta, a, MPFR_RNDN);
+        mpfr_abs(size, eta, MPFR_RNDU);
+        for (mpfr_srcptr v : {aEta.get(), bEta.get()}) {
+            mpfr_abs(term, v, MPFR_RNDU);
+            mpfr_add(size, size, term, MPFR_RNDU);
+        }
+        const mpfr_exp_t eS = mpfr_get_exp(size), eBA = mpfr_get_exp(bEtaA);
+        if (eS > -200 || eBA > eS) return 0;
+        mpfr_sqr(eta2, eta, MPFR_RNDN);
+        mpfr_mul(c, a, eta2, MPFR_RNDN);  // aη²/2
+        mpfr_div_2ui(c, c, 1, MPFR_RNDN);
+        mpfr_sub(c, c, bEta, MPFR_RNDN);  // - bη
+        mpfr_sqr(term, bEta, MPFR_RNDN);  // + (bη)²/2
+        mpfr_div_2ui(term, term, 1, MPFR_RNDN);
+        mpfr_add(c, c, term, MPFR_RNDN);
+        mpfr_div_ui(term, eta2, 3, MPFR_RNDN);  // - η²/3
+        mpfr_sub(c, c, term, MPFR_RNDN);
+        mpfr_div_2ui(term, bEtaA, 1, MPFR_RNDN);  // + bη/(2a)
+        mpfr_add(c, c, term, MPFR_RNDN);
+        mpfr_sqr(term, aEta, MPFR_RNDN);  // - a²η²/6
+        mpfr_div_ui(term, term, 6, MPFR_RNDN);
+        mpfr_sub(c, c, term, MPFR_RNDN);
+        if (mpfr_zero_p(c)) return 0;
+        const mpfr_exp_t least = std::max({3 * eS + 65, eBA + eS + 65, 2 * eS - 239, eBA - 239});
+        if (mpfr_get_exp(c) - 1 < least) return 0;
+        return Sign(c);
+    }
+
     // With b != 0 and z = x·(1 + iη) unturned (j = 0, η = 0 on the positive real
     // axis), x != 1, the real part is
     //   x^a·(1 + η²)^(a/2)·e^(-b·atan η)·cos(a·atan η + b·ln x + (b/2)·log1p(η²))
@@ -546,6 +585,7 @@ private:
                 if (bTermLeast >= squareMost + 64) sign = -Sign(b) * Sign(y) * Sign(twoALess1) * Sign(a);
             }
         }
+        if (sign == 0 && w_.Im != 0) sign = SineCorrectionSign(a, b, y);
         if (sign == 0) return;
         // L = a·y·x^a / x.
         bool exact = mpfr_div(lead, power, x, MPFR_RNDN) == 0;

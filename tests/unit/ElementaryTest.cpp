@@ -468,6 +468,13 @@ TEST(CPower, NonIntegerPowersBesideAnAxis) {
                          {"((1 + 2^-32) + subnormal i)^(2 + subnormal i)",
                           {0x8.00000008p-3L, 0x0.00000fc8p-16385L},
                           {2, 0x0.14554ea0000e031p-16385L}},
+                         // Beside 1, where b's first-order term and the η² terms are of a size.
+                         {"(1 + 2^-16381 (1 + 2^-32) i)^(-(1 + 2^-32) - subnormal i)",
+                          {1, 0x8.00000008p-16385L},
+                          {-0x8.00000008p-3L, -0x0.00000000204p-16385L}},
+                         {"(1 + 2^-16381 (1 + 2^-32) i)^(-(1 + 2^-32) - subnormal i), another",
+                          {1, 0x8.0c800008p-16385L},
+                          {-0x8.00000008p-3L, -0x2.8f700000004p-16385L}},
                          {"(1 + subnormal i)^(huge + subnormal i)",
                           {1, v(0x3d8, -16425)},
                           {v(0xffffffffffff00c, 196), v(0x1234567, -16445)}},
