@@ -115,6 +115,15 @@ void ProductPart(PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcpt
     part.loss = 2;
 }
 
+void SetBesideLead(PartApproximation& part, mpfr_srcptr lead, int direction) {
+    mpfr_set(part.value, lead, MPFR_RNDN);
+    if (direction > 0)
+        mpfr_nextabove(part.value);
+    else
+        mpfr_nextbelow(part.value);
+    part.exact = true;
+}
+
 TComplex RoundedParts(const ComplexEvaluator& evaluate, const ComplexFallback& fallback, mpfr_prec_t precision) {
     const WideRange range;
     for (;; precision *= 2) {

@@ -79,6 +79,12 @@ void SetExactZero(PartApproximation& part);
 // an exact zero, and exact where both factors and the product are.
 void ProductPart(PartApproximation& part, mpfr_srcptr a, bool aExact, mpfr_srcptr b, bool bExact, bool negate = false);
 
+// part := the working-precision neighbour of `lead` on the side of `direction`
+// (+1 above, -1 below), marked exact. For a part known to lie within a hair of a
+// lead of at most 66 bits (a 64-bit number, a half-way point) on that side, the
+// two round alike: no other rounding boundary of the format lies that near.
+void SetBesideLead(PartApproximation& part, mpfr_srcptr lead, int direction);
+
 // An MPFR value (exact, or rounded with the given ternary sign) rounded once to
 // the format; Overflow where it lies beyond the range.
 Extended RoundedToFormat(mpfr_srcptr x);

@@ -168,18 +168,14 @@ TComplex ArcSinOrCos(Extended x, Extended y, bool cosine) {
 // Beside x = +-1, Im arctan = (1/4) ln((2 + 2y + y^2)/(2 - 2y + y^2)) = y/2 - y^3/12
 // + ..., and y/2 can be a midpoint of the subnormal grid: settling the rounding
 // from the logarithm would take thousands of bits. Below this |y| the part is y/2
-// less a relative 2^-2000 at most, so it rounds as y/2 less a relative 2^-100
-// does: the same grid point where y/2 is one, the one towards zero where y/2 is
-// a midpoint (the grid spacing is at least 2^-64 of y/2).
+// less a relative 2^-2000 at most: it rounds as y/2's neighbour below does (the
+// same grid point where y/2 is one, the one towards zero where y/2 is a midpoint).
 const Extended kTinyBesideOne = ExactValue(1, -1000);
 
 void NudgedHalf(PartApproximation& part, Extended y) {
-    ToMpfr(part.value, y);  // exact: the precision is at least 128 bits
-    mpfr_div_2ui(part.value, part.value, 1, N);
-    Big nudge(kExtendedPrecision);
-    mpfr_set_ui_2exp(nudge, 1, mpfr_get_exp(part.value) - 101, N);
-    mpfr_sub(part.value, part.value, nudge, N);  // exact too: 101 bits suffice
-    part.exact = true;                           // rounds as the part does
+    Big half(kExtendedPrecision, y);
+    mpfr_div_2ui(half, half, 1, N);  // exact
+    SetBesideLead(part, half, -1);
 }
 
 // arctan of x + iy, z not +-i: the principal value, and on the cuts x = 0, |y| > 1

@@ -444,6 +444,17 @@ private:
     // times smaller than their lower bounds to leave the signs alone.
     static int Sign(mpfr_srcptr v) { return mpfr_cmp_ui(v, 0) > 0 ? 1 : -1; }  // v not 0
 
+    // size := the sum of the terms' magnitudes, rounded up (`scratch` a temporary);
+    // the exponent e with size < 2^e.
+    static mpfr_exp_t MagnitudeSum(mpfr_ptr size, mpfr_ptr scratch, std::initializer_list<mpfr_srcptr> terms) {
+        mpfr_set_zero(size, 1);
+        for (mpfr_srcptr v : terms) {
+            mpfr_abs(scratch, v, MPFR_RNDU);
+            mpfr_add(size, size, scratch, MPFR_RNDU);
+        }
+        return mpfr_get_exp(size);
+    }
+
     // For z = 1 + iη and b != 0, where neither the η² terms nor b's first-order
     // term alone decides: the sine part is a·η·(1 + c) with
     //   c = aη²/2 - bη + (bη)²/2 - η²/3 + bη/(2a) - a²η²/6 + O(S³),
@@ -456,12 +467,7 @@ private:
         mpfr_mul(aEta, a, eta, MPFR_RNDN);
         mpfr_mul(bEta, b, eta, MPFR_RNDN);
         mpfr_div(bEtaA, bEta, a, MPFR_RNDN);
-        mpfr_abs(size, eta, MPFR_RNDU);
-        for (mpfr_srcptr v : {aEta.get(), bEta.get()}) {
-            mpfr_abs(term, v, MPFR_RNDU);
-            mpfr_add(size, size, term, MPFR_RNDU);
-        }
-        const mpfr_exp_t eS = mpfr_get_exp(size), eBA = mpfr_get_exp(bEtaA);
+        const mpfr_exp_t eS = MagnitudeSum(size, term, {eta, aEta, bEta}), eBA = mpfr_get_exp(bEtaA);
         if (eS > -200 || eBA > eS) return 0;
         mpfr_sqr(eta2, eta, MPFR_RNDN);
         mpfr_mul(c, a, eta2, MPFR_RNDN);  // aη²/2
@@ -505,12 +511,7 @@ private:
         mpfr_mul(aEta, a, eta, MPFR_RNDN);
         mpfr_mul(bEta, b, eta, MPFR_RNDN);
         mpfr_mul(bLn, b, lnx, MPFR_RNDN);
-        mpfr_abs(size, eta, MPFR_RNDU);
-        for (mpfr_srcptr v : {aEta.get(), bEta.get(), bLn.get()}) {
-            mpfr_abs(term, v, MPFR_RNDU);
-            mpfr_add(size, size, term, MPFR_RNDU);
-        }
-        const mpfr_exp_t eS = mpfr_get_exp(size);  // S < 2^eS
+        const mpfr_exp_t eS = MagnitudeSum(size, term, {eta, aEta, bEta, bLn});
         if (eS > -200) return;
         mpfr_mul(c, aEta, eta, MPFR_RNDN);  // aη²/2
         mpfr_div_2ui(c, c, 1, MPFR_RNDN);
@@ -601,13 +602,8 @@ private:
     // lie on the same side of L and nearer: so the two round alike.
     static void Nudge(PartApproximation& part, const ShortLead& lead, bool negate) {
         if (lead.direction == 0) return;
-        mpfr_set(part.value, lead.value, MPFR_RNDN);
-        if (lead.direction > 0)
-            mpfr_nextabove(part.value);
-        else
-            mpfr_nextbelow(part.value);
+        SetBesideLead(part, lead.value, lead.direction);
         if (negate) mpfr_neg(part.value, part.value, MPFR_RNDN);
-        part.exact = true;
     }
 
     TComplex z_, w_;

@@ -14,13 +14,13 @@ namespace ComplexMath {
 // part within a hair of a 64-bit value (sin y beside a tiny y, |r|·cos θ beside a
 // tiny |r| for a tiny θ) short of thousands of bits.
 //
-// The loop needs that sign up to 2^-16380 (MPFR exponent -16380). Below 2^-16381
-// the grid is the multiples of 2^-16445; on [2^-16381, 2^-16380) those of 2^-16444.
+// The loop calls it for parts below 2^-16382 (1 + 2^-32), the foot of the
+// normal range included: there the grid is the multiples of 2^-16445.
 inline void SettleOnSubnormalGrid(PartApproximation& part, mpfr_prec_t p) {
-    constexpr mpfr_exp_t kLastExponent = -16380, kUniformExponent = -16381;
+    constexpr mpfr_exp_t kGridTop = -16381;  // values below 2^-16381 (MPFR's exponent convention)
     if (part.exact || !mpfr_regular_p(part.value)) return;
     const mpfr_exp_t e = mpfr_get_exp(part.value);
-    if (e > kLastExponent) return;
+    if (e > kGridTop) return;
     // |value - part| < 2^(EXP(value) + 1 + loss - p).
     const mpfr_exp_t errorExponent = e + 1 + part.loss - p;
     if (errorExponent >= e - 2) return;
@@ -29,10 +29,9 @@ inline void SettleOnSubnormalGrid(PartApproximation& part, mpfr_prec_t p) {
     mpfr_set_ui_2exp(d, 1, errorExponent, MPFR_RNDN);
     mpfr_sub(lo, part.value, d, MPFR_RNDD);
     mpfr_add(hi, part.value, d, MPFR_RNDU);
-    const bool uniform = mpfr_get_exp(lo) <= kUniformExponent && mpfr_get_exp(hi) <= kUniformExponent;
-    // Else the whole interval must lie on [2^-16381, 2^-16380).
-    if (!uniform && (mpfr_get_exp(lo) != kLastExponent || mpfr_get_exp(hi) != kLastExponent)) return;
-    const long shift = uniform ? 16445 : 16444;
+    for (mpfr_srcptr end : {lo.get(), hi.get()})
+        if (mpfr_regular_p(end) && mpfr_get_exp(end) > kGridTop) return;
+    constexpr long shift = 16445;
     mpfr_mul_2si(lo, lo, shift, MPFR_RNDN);
     mpfr_mul_2si(hi, hi, shift, MPFR_RNDN);
     mpfr_rint(nLo, lo, MPFR_RNDN);
