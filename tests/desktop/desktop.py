@@ -669,6 +669,11 @@ class Session:
     def title(self, window):
         return self.x.text(window, "_NET_WM_NAME")
 
+    def pointer_click(self, x, y, button=1):
+        """A click at a screen place through the desktop's own pointer. An X window
+        manager takes XTest's; a compositor session overrides this with its own means."""
+        self.x.click(x, y, button)
+
     def running(self):
         return self.calc.poll() is None
 
@@ -887,13 +892,26 @@ def check_tab_cycle(s, report, keypad_shown, backwards):
     return names
 
 
+def session_class():
+    """The session for DESKTOP_WM: an X window manager on Xvfb (openbox, fluxbox) by
+    default, or a Wayland compositor with XWayland (mutter, kwin)."""
+    manager = os.environ.get("DESKTOP_WM", "openbox")
+    if manager == "mutter":
+        import gnome
+        return gnome.GnomeSession
+    if manager == "kwin":
+        import plasma
+        return plasma.PlasmaSession
+    return Session
+
+
 def main(title, body, **session_args):
     """Runs body(session, report) in a fresh session on the program named by the
     first argument; exits with the report's status. One session a process: the
     accessibility library keeps the first bus it met."""
     report = Report(title)
     try:
-        with Session(sys.argv[1], **session_args) as session:
+        with session_class()(sys.argv[1], **session_args) as session:
             body(session, report)
     except Exception as error:
         traceback.print_exc()
