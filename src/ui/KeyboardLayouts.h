@@ -1,4 +1,5 @@
-// The letters a physical key carries in the keyboard layouts the user has.
+// The Latin letter a physical key carries, for access letters under a non-Latin
+// layout.
 #pragma once
 
 #include <QChar>
@@ -6,10 +7,9 @@
 
 namespace Ui {
 
-// The Latin letter (lower case) that the key with this native scan code (an X11
-// key code) types in the first of the user's layouts that has one there, as a
-// toolkit finds a Latin shortcut under a non-Latin layout; none off X11 or for a
-// key without a Latin letter.
+// The Latin letter (lower case) that the key with this native scan code (an xkb key
+// code, on X11 and on Wayland alike) types in the us layout, as a toolkit finds a
+// Latin shortcut under a non-Latin layout; none for a key without a Latin letter.
 std::optional<QChar> LatinLetterOfKey(quint32 nativeScanCode);
 
 }  // namespace Ui
