@@ -46,6 +46,7 @@ def check_function_key(s, report, group, key, caption, re, im, function):
     if not s.x.lock_group(group):
         report.check(False, "the keyboard group can be selected", f"group {s.x.group()}")
         return
+    before = s.focused()
     s.x.alt(key)
     last = [None, None]
 
@@ -58,6 +59,11 @@ def check_function_key(s, report, group, key, caption, re, im, function):
     letter = key if group == US else RU_LETTER[key]
     report.check(bool(ok), f"{name} group: one Alt+{letter} (key {key.upper()}) runs \"{caption}\" on {re} + {im}i",
                  f"fields Re {last[0]!r}, Im {last[1]!r}, expected about {want.real:.15g}, {want.imag:.15g}")
+    # A push button's letter clicks it and leaves the focus in the field, so typing goes on there.
+    after = s.focused()
+    report.check(before is not None and s.same(after, before),
+                 f"{name} group: Alt+{letter} leaves the focus where it was",
+                 f"before {s.identify(before) if before else None}, after {s.identify(after) if after else None}")
 
 
 def body(s, report):
