@@ -5,56 +5,32 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
+
+#include "ui/WindowManagerWatch.h"
+#include "ui/Xcb.h"
 
 namespace Ui {
 
 namespace {
 
-struct TFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using TReply = std::unique_ptr<T, TFree>;
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-// The 32-bit values of a property, empty when it is not set.
-std::vector<uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                                xcb_atom_t type) {
-    const TReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
-    if (!reply || reply->format != 32) return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-}
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
+using Xcb::Atom;
+using Xcb::Cardinals;
+using Xcb::Connection;
 
 // Whether the window manager lists `feature` in _NET_SUPPORTED.
 bool Supported(xcb_connection_t* connection, xcb_atom_t feature) {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (screen == nullptr || feature == XCB_ATOM_NONE) return false;
+    const xcb_window_t root = Xcb::Root(connection);
+    if (root == XCB_WINDOW_NONE || feature == XCB_ATOM_NONE) return false;
     const std::vector<uint32_t> features =
-        Cardinals(connection, screen->root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+        Cardinals(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
     return std::find(features.begin(), features.end(), feature) != features.end();
 }
 
@@ -102,6 +78,11 @@ private:
 std::optional<QMargins> ReportedFrameExtents(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return std::nullopt;
+    // A manager that is gone leaves its list and its extents behind.
+    if (SupportingWindowManager() == XCB_WINDOW_NONE) {
+        if (WindowManagerRuns()) return std::nullopt;
+        return QMargins();
+    }
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     if (!Supported(connection, extents)) return std::nullopt;
     return Margins(window,
@@ -115,8 +96,8 @@ void WatchFrameExtents(QWidget* window, QObject* owner, std::function<void()> ch
 QMargins RequestedFrameExtents(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return {};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (screen == nullptr) return {};
+    const xcb_window_t root = Xcb::Root(connection);
+    if (root == XCB_WINDOW_NONE || SupportingWindowManager() == XCB_WINDOW_NONE) return {};
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return {};
@@ -128,8 +109,7 @@ QMargins RequestedFrameExtents(QWidget* window) {
     message.format = 32;
     message.window = id;
     message.type = request;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 

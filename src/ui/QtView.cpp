@@ -24,6 +24,7 @@
 #include "ui/AccessLetters.h"
 #include "ui/Layout.h"
 #include "ui/PlaneWidget.h"
+#include "ui/ShownWindows.h"
 #include "ui/Widgets.h"
 #include "ui/WindowPlacement.h"
 
@@ -178,6 +179,7 @@ void TQtView::Start() {
     accessLetters_ = std::make_unique<TAccessLetters>(*this);
     qApp->installEventFilter(accessLetters_.get());
     MirrorAll();
+    KeepWindowsShown();
     PlaceFrame(mainWindow_, QPoint(18, 60));
     mainWindow_->show();
     Widget(ControlId::Edit2)->setFocus();

@@ -1,6 +1,8 @@
 #include "ui/WindowPlacement.h"
 
 #include "ui/FrameExtents.h"
+#include "ui/WindowManagerWatch.h"
+#include "ui/Xcb.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,6 +14,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Ui {
 
@@ -66,8 +70,23 @@ QRect ClientFor(const QWidget* window, QPoint frame, const std::optional<QSize>&
     return QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), client);
 }
 
+// Asks the X server (the window manager) to put the client area at `client`
+// whatever Qt believes it to be.
+void RequestPlace(const QWidget* window, QPoint client) {
+    xcb_connection_t* connection = Xcb::Connection();
+    if (connection == nullptr) return;
+    const qreal ratio = window->devicePixelRatioF();
+    const auto native = [ratio](int v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * ratio))); };
+    const uint32_t values[] = {native(client.x()), native(client.y())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window->internalWinId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+}
+
 // Waits for the window manager to frame the window, then puts the frame in place
-// once; it goes as soon as it has done so.
+// once. It stays with the window: hidden, the window's frame place is kept, and
+// shown again the frame is put back there, as a manager may have moved the
+// window as it let it go (mutter puts the client where the frame was).
 class TFramePlacer : public QObject {
 public:
     TFramePlacer(QWidget* window, QPoint frame, std::optional<QSize> outerSize)
@@ -80,29 +99,56 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (watched == window_ && placed_ && (type == QEvent::Move || type == QEvent::Resize)) Follow();
         if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Show) Place();
+        if (type == QEvent::Hide && watched == window_ && placed_) {
+            outerSize_.reset();
+            placed_ = false;
+            shownAgain_ = true;
+        }
         return false;
     }
 
 private:
     void Place() {
         if (placed_) return;
+        // Shown again, until the window is exposed Qt may still hold the place it
+        // had before it was hidden, not the one the manager gives it.
+        const QWindow* handle = window_->windowHandle();
+        if (shownAgain_ && (handle == nullptr || !handle->isExposed())) return;
         const QMargins margins = ReportedMargins(window_);
-        if (margins.isNull()) return;
+        // With no window manager nothing frames the window: the client area is
+        // the frame.
+        if (margins.isNull() && (!window_->isVisible() || WindowManagerRuns())) return;
         const QRect client = ClientFor(window_, frame_, outerSize_, margins);
-        if (client != window_->geometry()) window_->setGeometry(client);
+        if (client != window_->geometry()) {
+            window_->setGeometry(client);
+        } else if (shownAgain_) {
+            // Qt's idea of the place can be the one from before the window was
+            // hidden, so it would not ask for it.
+            RequestPlace(window_, client.topLeft());
+        }
         placed_ = true;
-        window_->removeEventFilter(this);
-        if (QWindow* handle = window_->windowHandle()) handle->removeEventFilter(this);
-        deleteLater();
+        shownAgain_ = false;
+    }
+
+    // Where the frame stands while the window is shown (moved by the user, or
+    // kept on its screen): the place it goes back to when shown again. By the
+    // time it is hidden the manager may have taken the extents away.
+    void Follow() {
+        if (!window_->isVisible()) return;
+        const QMargins margins = ReportedMargins(window_);
+        if (margins.isNull() && WindowManagerRuns()) return;
+        frame_ = window_->geometry().topLeft() - QPoint(margins.left(), margins.top());
     }
 
     QWidget* window_;
     QPoint frame_;
     std::optional<QSize> outerSize_;
     bool placed_ = false;
+    bool shownAgain_ = false;
 };
 
 }  // namespace

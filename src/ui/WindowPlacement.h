@@ -16,7 +16,9 @@ namespace Ui {
 // available area. Until the window manager reports the frame's extents the
 // frame of another of the program's windows serves as the guess (none: the client
 // area stands at `frame`); once they are known, as the window is framed and
-// exposed, the frame is put in its place. The caller shows the window.
+// exposed, the frame is put in its place. With no window manager running the
+// client area stands at `frame`. Hidden and shown again, the window's frame goes
+// back to where it was when it was hidden. The caller shows the window.
 void PlaceFrame(QWidget* window, QPoint frame, std::optional<QSize> outerSize = std::nullopt);
 
 // Moves a shown window only as far as needed for its frame to lie inside its
