@@ -118,6 +118,8 @@ def check_wayland(s, report):
     dialog = frame_named(s, d.DIALOG_TITLE)
     if report.check(dialog is not None, "Alt+т (key N) opens the dialog", f"frames {names(s)}"):
         report.equal(s.a11y.name(dialog), d.DIALOG_TITLE, "dialog title")
+        # Esc goes to the window mutter has given the keyboard, once it has.
+        report.check(d.wait_for(lambda: s.a11y.has(dialog, "ACTIVE"), 5), "the dialog takes the keyboard")
         s.keys(KEY_ESC)
         report.check(d.wait_for(lambda: not s.a11y.has(dialog, "SHOWING"), 5), "Esc closes the dialog",
                      f"the dialog's frame is still showing")
