@@ -7,9 +7,11 @@ windows are X clients that mutter frames, at their given places.
 wayland: with QT_QPA_PLATFORM=wayland and no DISPLAY, the program starts as a
 native Wayland client, and its windows (main window, dialog, plane window) carry
 their captions as titles, read through AT-SPI; they are opened by the keys of the
-compositor's own keyboard, as no X input reaches a Wayland client.
+compositor's own keyboard, as no X input reaches a Wayland client; under the ru
+layout the Latin twins of function keys' letters press them and leave the focus.
 Usage: gnome_platform.py PROGRAM default|wayland"""
 
+import cmath
 import os
 import sys
 import time
@@ -41,7 +43,7 @@ class DefaultPlatformSession(gnome.GnomeSession):
 
 
 # evdev key codes on the compositor's keyboard.
-KEY_LEFTALT, KEY_ESC, KEY_7, KEY_N, KEY_G = 56, 1, 8, 49, 34
+KEY_LEFTALT, KEY_ESC, KEY_7, KEY_N, KEY_G, KEY_S, KEY_L, KEY_Q = 56, 1, 8, 49, 34, 31, 38, 16
 
 
 class NativeWaylandSession(gnome.GnomeSession):
@@ -113,6 +115,23 @@ def check_wayland(s, report):
     s.keys(KEY_7)
     ok, text = s.wait_text("Re", lambda t: t == "7")
     report.check(ok, "the key 7 on mutter's keyboard reaches the Re field, which has the focus", f"{text!r}")
+    # Under ru the keys S, L and Q type ы, д and й, no access letters: their Latin
+    # twins press sin, ln and sqrt, and the focus stays in the Re field.
+    z = complex(7)
+    for code, letter, caption, function in ((KEY_S, "ы", "sin", cmath.sin), (KEY_L, "д", "ln", cmath.log),
+                                            (KEY_Q, "й", "sqrt", cmath.sqrt)):
+        z = function(z)
+        before = s.focused()
+        s.keys(KEY_LEFTALT, code)
+        last = [None, None]
+
+        def probe(want=z):
+            last[:] = [s.field_text("Re"), s.field_text("Im")]
+            return d.close_to(last[0], want.real) and d.close_to(last[1], want.imag)
+
+        report.check(bool(d.wait_for(probe, 3)), f"Alt+{letter} presses \"{caption}\"",
+                     f"fields {last}, expected about {z.real:.15g}, {z.imag:.15g}")
+        report.check(before is not None and s.same(s.focused(), before), f"Alt+{letter} leaves the focus where it was")
     # The menu's access letters under ru: Т (the key N) and П (the key G).
     s.keys(KEY_LEFTALT, KEY_N)
     dialog = frame_named(s, d.DIALOG_TITLE)
