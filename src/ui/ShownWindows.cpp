@@ -6,13 +6,11 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -48,21 +46,6 @@ QWidget* ShownWindow(xcb_window_t id) {
         if (static_cast<xcb_window_t>(window->internalWinId()) == id) return window;
     }
     return nullptr;
-}
-
-// Puts the window's native window where Qt placed it and at its size: the
-// requests that did so went the way of the map request.
-void ConfigureAsPlaced(xcb_connection_t* connection, const QWidget* window) {
-    const QWindow* handle = window->windowHandle();
-    if (handle == nullptr) return;
-    const qreal ratio = handle->devicePixelRatio();
-    const QRect place = handle->geometry();
-    const auto native = [ratio](int v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * ratio))); };
-    const uint32_t values[] = {native(place.x()), native(place.y()), std::max<uint32_t>(1, native(place.width())),
-                               std::max<uint32_t>(1, native(place.height()))};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window->internalWinId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
 }
 
 class TWindowKeeper : public QObject, public QAbstractNativeEventFilter {
@@ -146,7 +129,9 @@ private:
             if (manager && window->isMinimized()) continue;
             const auto id = static_cast<xcb_window_t>(window->internalWinId());
             if (Xcb::Mapped(connection, id)) continue;
-            ConfigureAsPlaced(connection, window);
+            // Where Qt placed it and at its size: the requests that did so went the
+            // way of the map request.
+            Xcb::Configure(window, window->geometry().topLeft(), window->size());
             xcb_map_window(connection, id);
         }
         xcb_flush(connection);

@@ -14,8 +14,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 namespace Ui {
 
@@ -70,19 +68,6 @@ QRect ClientFor(const QWidget* window, QPoint frame, const std::optional<QSize>&
     return QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), client);
 }
 
-// Asks the X server (the window manager) to put the client area at `client`
-// whatever Qt believes it to be.
-void RequestPlace(const QWidget* window, QPoint client) {
-    xcb_connection_t* connection = Xcb::Connection();
-    if (connection == nullptr) return;
-    const qreal ratio = window->devicePixelRatioF();
-    const auto native = [ratio](int v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * ratio))); };
-    const uint32_t values[] = {native(client.x()), native(client.y())};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window->internalWinId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    xcb_flush(connection);
-}
-
 // Waits for the window manager to frame the window, then puts the frame in place
 // once. It stays with the window: hidden, the window's frame place is kept, and
 // shown again the frame is put back there, as a manager may have moved the
@@ -128,7 +113,7 @@ private:
         } else if (shownAgain_) {
             // Qt's idea of the place can be the one from before the window was
             // hidden, so it would not ask for it.
-            RequestPlace(window_, client.topLeft());
+            Xcb::Configure(window_, client.topLeft());
         }
         placed_ = true;
         shownAgain_ = false;

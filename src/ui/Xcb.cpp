@@ -1,6 +1,9 @@
 #include "ui/Xcb.h"
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Ui::Xcb {
@@ -32,12 +35,23 @@ std::vector<uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t windo
     return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-bool SelectEvents(xcb_connection_t* connection, xcb_window_t window, uint32_t mask) {
-    if (window == XCB_WINDOW_NONE) return false;
+namespace {
+
+// The window's attributes; null where it is gone (the error is taken here, not
+// left for Qt to report).
+TReply<xcb_get_window_attributes_reply_t> Attributes(xcb_connection_t* connection, xcb_window_t window) {
     xcb_generic_error_t* error = nullptr;
-    const TReply<xcb_get_window_attributes_reply_t> attributes(
+    TReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), &error));
     std::free(error);
+    return attributes;
+}
+
+}  // namespace
+
+bool SelectEvents(xcb_connection_t* connection, xcb_window_t window, uint32_t mask) {
+    if (window == XCB_WINDOW_NONE) return false;
+    const auto attributes = Attributes(connection, window);
     if (!attributes) return false;
     const uint32_t events = attributes->your_event_mask | mask;
     if (events == attributes->your_event_mask) return true;
@@ -49,11 +63,24 @@ bool SelectEvents(xcb_connection_t* connection, xcb_window_t window, uint32_t ma
 }
 
 bool Mapped(xcb_connection_t* connection, xcb_window_t window) {
-    xcb_generic_error_t* error = nullptr;
-    const TReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), &error));
-    std::free(error);
+    const auto attributes = Attributes(connection, window);
     return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+void Configure(const QWidget* window, QPoint place, std::optional<QSize> size) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return;
+    const qreal ratio = window->devicePixelRatioF();
+    const auto native = [ratio](int v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * ratio))); };
+    uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+    std::vector<uint32_t> values{native(place.x()), native(place.y())};
+    if (size) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        values.push_back(std::max<uint32_t>(1, native(size->width())));
+        values.push_back(std::max<uint32_t>(1, native(size->height())));
+    }
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window->internalWinId()), mask, values.data());
+    xcb_flush(connection);
 }
 
 }  // namespace Ui::Xcb

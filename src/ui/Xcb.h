@@ -3,10 +3,15 @@
 #pragma once
 
 #include <xcb/xcb.h>
+#include <QPoint>
+#include <QSize>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace Ui::Xcb {
 
@@ -30,5 +35,9 @@ bool SelectEvents(xcb_connection_t* connection, xcb_window_t window, uint32_t ma
 // Whether the server has the window mapped (viewable or not); false where it is
 // gone.
 bool Mapped(xcb_connection_t* connection, xcb_window_t window);
+// Asks the server (the window manager) to put the native window of `window` at
+// `place` and, given `size`, at that size, both in the window's device-independent
+// pixels, whatever Qt believes its geometry to be. Nothing off X11.
+void Configure(const QWidget* window, QPoint place, std::optional<QSize> size = std::nullopt);
 
 }  // namespace Ui::Xcb

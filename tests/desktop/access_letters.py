@@ -39,8 +39,13 @@ RU_LETTER = {"s": "ы", "c": "с", "t": "е", "l": "д", "e": "у", "z": "я", "
 MENU_LETTERS = {"т", "к", "п", "в"}
 
 
-def check_function_key(s, report, group, key, caption, re, im, function):
-    s.enter(re, im)
+def check_function_key(s, report, group, key, caption, re, im, function, enter=None):
+    """Alt and the key under the group runs the function key on re + im i and leaves
+    the focus; enter(s, re, im) types the number where the session's own enter cannot."""
+    if enter:
+        enter(s, re, im)
+    else:
+        s.enter(re, im)
     z = complex(d.number(re), d.number(im))
     want = function(z)
     if not s.x.lock_group(group):

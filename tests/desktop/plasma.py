@@ -210,8 +210,9 @@ class PlasmaSession(desktop.Session):
         answer = self.dbus("org.kde.keyboard", "/Layouts", "org.kde.KeyboardLayouts.setLayout", str(index))
         return answer is not None and "true" in answer
 
-    def kwin_windows(self):
-        """KWin's own view of the program's windows, through a KWin script: a list of
+    def kwin_windows(self, script=WINDOWS_SCRIPT):
+        """KWin's own view of the program's windows, through a KWin script that prints
+        one JSON object a window after MARK, then "end": by default a list of
         {caption, x11, frame, buffer, noBorder, active}, rectangles as [x, y, w, h]
         (the frame with KWin's decoration, the buffer the surface the program draws)."""
         self._scripts += 1
@@ -219,7 +220,7 @@ class PlasmaSession(desktop.Session):
         mark = f"calc-window {self._scripts} "
         path = os.path.join(self.dir, name + ".js")
         with open(path, "w") as f:
-            f.write(WINDOWS_SCRIPT.replace("MARK", mark))
+            f.write(script.replace("MARK", mark))
         self.dbus("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
         self.dbus("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start")
 

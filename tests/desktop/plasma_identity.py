@@ -23,7 +23,6 @@ libtaskmanager's first deliberate match is an entry's StartupWMClass against tho
 Then the installed entry is renamed and loses StartupWMClass, and the same checks
 must fail where they depend on it."""
 
-import json
 import os
 import re
 import shutil
@@ -37,7 +36,7 @@ import plasma
 
 # The window properties KWin's scripting gives, a JSON object a line after MARK.
 # A window's icon reads as QIcon's debug text, which names a themed icon.
-WINDOWS_SCRIPT = """
+IDENTITY_SCRIPT = """
 function rect(r) { return [r.x, r.y, r.width, r.height]; }
 var list = workspace.clientList();
 for (var i = 0; i < list.length; i++) {
@@ -86,23 +85,7 @@ class InstalledSession(plasma.PlasmaSession):
 
     def identities(self):
         """KWin's properties of the program's windows, through a KWin script."""
-        self._scripts += 1
-        name = f"calc-identity-{self._scripts}"
-        mark = f"calc-identity {self._scripts} "
-        path = os.path.join(self.dir, name + ".js")
-        with open(path, "w") as f:
-            f.write(WINDOWS_SCRIPT.replace("MARK", mark))
-        self.dbus("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
-        self.dbus("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start")
-
-        def lines():
-            found = [line.split(mark, 1)[1] for line in self.log("kwin.log").splitlines() if mark in line]
-            return found if found and found[-1] == "end" else None
-
-        found = d.wait_for(lines, 5) or []
-        self.dbus("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
-        windows = [json.loads(line) for line in found if line != "end"]
-        return [w for w in windows if w.get("pid") == self.calc.pid]
+        return self.kwin_windows(IDENTITY_SCRIPT)
 
     def main_identity(self, x11):
         def probe():

@@ -68,29 +68,6 @@ def enter(s, re, im):
         raise RuntimeError("Shift+Tab did not take the focus back to Re")
 
 
-def check_letter(s, report, group, key, caption, re, im, function):
-    enter(s, re, im)
-    want = function(complex(d.number(re), d.number(im)))
-    if not report.check(bool(s.x.lock_group(group)), "KWin switches the layout", f"layout {s.layout()}"):
-        return
-    s.x.alt(key)
-    last = [None, None]
-
-    def probe():
-        last[:] = [s.field_text("Re"), s.field_text("Im")]
-        return d.close_to(last[0], want.real) and d.close_to(last[1], want.imag)
-
-    ok = d.wait_for(probe, 3.0)
-    name = "us" if group == US else "ru"
-    letter = key if group == US else access_letters.RU_LETTER[key]
-    what = f"{name} layout: Alt+{letter} (key {key.upper()})"
-    report.check(bool(ok), f"{what} runs \"{caption}\" on {re} + {im}i",
-                 f"fields Re {last[0]!r}, Im {last[1]!r}, expected about {want.real:.15g}, {want.imag:.15g}")
-    d.settle()
-    now = s.focused()
-    report.check(s.same(now, s.field("Re")), f"{what} leaves the focus in the Re field", f"focus on {s.a11y.describe(now)}")
-
-
 def window_titled(s, caption):
     found = [w for w in s.kwin_windows() if w["caption"] == caption]
     return found[0] if found else None
@@ -120,10 +97,10 @@ def body_wayland(s, report):
     report.check(s.wait_focus(lambda o: s.same(o, s.field("Re")))[0], "the Re field has the focus at start")
 
     for key, caption, re, im, function in access_letters.FUNCTION_KEYS:
-        check_letter(s, report, US, key, caption, re, im, function)
+        access_letters.check_function_key(s, report, US, key, caption, re, im, function, enter)
     for key, caption, re, im, function in access_letters.FUNCTION_KEYS:
         if access_letters.RU_LETTER[key] not in access_letters.MENU_LETTERS:
-            check_letter(s, report, RU, key, caption, re, im, function)
+            access_letters.check_function_key(s, report, RU, key, caption, re, im, function, enter)
 
     # The menu's letters under ru: К the keypad, then its digits (any layout), Т the
     # dialog, П the plane window, В the end.
